@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""End to end: the built program fed a whole standard input, its exact
+standard output and exit status checked. Usage: Main_test.py PATH-TO-weekday"""
+
+import os
+import signal
+import subprocess
+import sys
+import unittest
+
+PROGRAM = None
+P = b"Enter month, day, and year separated by spaces: "
+Q = b"Would you like to enter another date (y/n): "
+
+
+def answer(name):
+    """One full pass: prompt, name and its line end, question."""
+    return P + name + b"\n" + Q
+
+
+SAT = answer(b"Saturday")
+
+# (what it shows, standard input, standard output, exit status)
+CASES = [
+    ("a whole exchange", b"2 23 2013\nn\n", SAT, 0),
+    ("a date over three lines", b"2\n23\n2013\nn\n", SAT, 0),
+    ("date and answer on one line, no final line end", b"2 23 2013 n", SAT, 0),
+    ("N ends too, blanks before it do not matter", b"2 23 2013\n   N\n", SAT, 0),
+    ("only n and N end", b"1 1 2000\nno\n1 1 2000\nNo\n1 1 2000\nyes\n1 1 2000\ny\n"
+     b"1 1 2000\nnn\n1 1 2000\n0\n1 1 2000\nn\n", SAT * 7, 0),
+    ("words after the answer are the next date", b"1 1 2000 y 1 1 2000 n\n", SAT * 2, 0),
+    ("empty lines print nothing", b"\n\n2 23\n\n2013\n\n\nn\n", SAT, 0),
+    ("tabs, carriage returns, vertical tabs and form feeds are blanks",
+     b"\t2\r\n23\v2013\f\r\nn\r\n", SAT, 0),
+    ("a name is printed only for weekdays 1 to 7", b"1 1 1e16\nn\n", P + Q, 0),
+    ("dates before year 1", b"3 1 -8\ny\n1 1 -1000000\nn\n",
+     answer(b"Sunday") + answer(b"Saturday"), 0),
+    ("no validation", b"13 1 2013 y 14 1 2013 y 0 1 2013 y 3 1.5 2013 y 2 30 2013 n",
+     answer(b"Tuesday") + answer(b"Friday") + answer(b"Thursday") + answer(b"Friday")
+     + answer(b"Saturday"), 0),
+    ("numbers in any standard form", b"+2 2.3e1 20130e-1 n", SAT, 0),
+    # The end of the input.
+    ("end at the first prompt", b"", P, 0),
+    ("end after blank lines at a prompt", b" \n\t\n", P, 0),
+    ("end at the question", b"2 23 2013\n", SAT, 0),
+    ("end at the question after blanks", b"2 23 2013\n  \n", SAT, 0),
+    ("end after one number of a date", b"2", P, 1),
+    ("end after two numbers of a date", b"2 23\n", P, 1),
+    # Words that are not numbers: no weekday, the rest of the line is
+    # dropped, the date is asked for again.
+    ("a date with slashes", b"2/23/2013\n2 23 2013\nn\n", P + SAT, 0),
+    ("the rest of the line goes, the next line counts", b"x 1 1 2000\n2 23 2013 n\n",
+     P + SAT, 0),
+    ("a bad third number", b"2 23 y2013 2 23 2013\n2 23 2013 n\n", P + SAT, 0),
+    ("not numbers: inf, nan, lone signs and points",
+     b"inf\nnan\n+ 1 1\n- 1 1\n. 1 1\n-.e1\n2 23 2013\nn\n", P * 6 + SAT, 0),
+    ("hexadecimal reads its 0 and leaves the rest", b"1 1 0x7d0\n", SAT + P, 0),
+    ("an exponent without digits", b"1e 1 1\n1 1e+ 1\n2 23 2013 n\n", P * 2 + SAT, 0),
+    ("a number too large for a double", b"1e400 1 1\n2 23 2013 n\n", P + SAT, 0),
+    ("a number too small for a double is 0", b"3 1 1e-400\nn\n", answer(b"Wednesday"), 0),
+    ("a bad number at the end of the input", b"2 23 2013x", SAT + P, 0),
+    ("a bad word and no more input", b"hello", P * 2, 0),
+    ("a bad number after two good ones, then the end", b"2 23 2013e", P * 2, 0),
+    ("2013.2.3 reads 2013.2 and leaves .3", b"2 23 2013.2.3\n", SAT + P, 0),
+]
+
+
+def run(stdin, **kwargs):
+    return subprocess.run([PROGRAM], input=stdin, capture_output=True, timeout=60, **kwargs)
+
+
+class Dialogue(unittest.TestCase):
+    def test_cases(self):
+        for what, stdin, stdout, status in CASES:
+            with self.subTest(what, stdin=stdin):
+                result = run(stdin)
+                self.assertEqual(result.stdout, stdout)
+                self.assertEqual(result.returncode, status)
+                self.assertEqual(result.stderr, b"")
+
+    def test_arguments_and_environment_are_ignored(self):
+        result = subprocess.run([PROGRAM, "--help", "-x"], input=b"2 23 2013 n",
+                                capture_output=True, timeout=60, env={"LANG": "de_DE.UTF-8"})
+        self.assertEqual((result.stdout, result.returncode), (SAT, 0))
+
+    def test_a_long_unreadable_line_is_dropped(self):
+        stdin = b"x" * (64 << 20) + b"\n2 23 2013 n\n"
+        result = run(stdin)
+        self.assertEqual((result.stdout, result.returncode), (P + SAT, 0))
+
+
+class OutputFailure(unittest.TestCase):
+    """When standard output cannot be written, the program ends, not with 0."""
+
+    def test_full_device(self):
+        with open("/dev/full", "wb") as full:
+            for stdin in (b"2 23 2013 n", b"1 1 2000 y\n" * 100000):
+                result = subprocess.run([PROGRAM], input=stdin, stdout=full,
+                                        stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, b"")
+
+    def test_closed_pipe_with_sigpipe_ignored(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = subprocess.run(
+                [PROGRAM], input=b"1 1 2000 y\n" * 100000, stdout=write_end,
+                stderr=subprocess.PIPE, timeout=60,
+                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        finally:
+            os.close(write_end)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, b"")
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""The program as a person at a terminal and a program on pipes meet it:
+what is on the screen before it waits. Usage: Terminal_test.py PATH-TO-weekday"""
+
+import os
+import select
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+PROGRAM = None
+P = b"Enter month, day, and year separated by spaces: "
+Q = b"Would you like to enter another date (y/n): "
+DEADLINE = 10  # seconds to wait for output that is due
+QUIET = 0.3  # seconds of silence that show the program prints nothing
+
+
+class Session:
+    """The program on a pseudo-terminal, or on a pair of pipes."""
+
+    def __init__(self, terminal):
+        if terminal:
+            master, slave = os.openpty()
+            # Without echo the screen holds only what the program wrote.
+            attributes = termios.tcgetattr(slave)
+            attributes[3] &= ~termios.ECHO
+            termios.tcsetattr(slave, termios.TCSANOW, attributes)
+            self.process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave,
+                                            stderr=subprocess.DEVNULL, start_new_session=True)
+            os.close(slave)
+            self.read_fd = self.write_fd = master
+        else:
+            self.process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            self.read_fd = self.process.stdout.fileno()
+            self.write_fd = self.process.stdin.fileno()
+
+    def type(self, data):
+        os.write(self.write_fd, data)
+
+    def read(self, expected):
+        """Reads until exactly `expected` has come, within the deadline."""
+        got = b""
+        end = time.monotonic() + DEADLINE
+        while len(got) < len(expected) and expected.startswith(got):
+            ready, _, _ = select.select([self.read_fd], [], [], max(0, end - time.monotonic()))
+            if not ready:
+                break
+            try:
+                chunk = os.read(self.read_fd, 4096)
+            except OSError:  # the terminal's other side is gone
+                break
+            if not chunk:
+                break
+            got += chunk
+        return got
+
+    def silent(self):
+        """True if nothing at all comes for a while."""
+        ready, _, _ = select.select([self.read_fd], [], [], QUIET)
+        return not ready
+
+    def status(self):
+        return self.process.wait(timeout=DEADLINE)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.process.stdin:
+            self.process.stdin.close()
+            self.process.stdout.close()
+        else:
+            os.close(self.read_fd)
+
+
+class Terminal(unittest.TestCase):
+    def setUp(self):
+        self.session = Session(terminal=True)
+
+    def tearDown(self):
+        self.session.close()
+
+    def test_exchange(self):
+        s = self.session
+        self.assertEqual(s.read(P), P)  # on the screen while the program waits
+        s.type(b"\n")
+        self.assertTrue(s.silent())  # an empty line prints nothing
+        s.type(b"2 23\n")
+        self.assertTrue(s.silent())  # half a date: still waiting, no new prompt
+        s.type(b"2013\n")
+        self.assertEqual(s.read(b"Saturday\r\n" + Q), b"Saturday\r\n" + Q)
+        s.type(b"\n")
+        self.assertTrue(s.silent())
+        s.type(b"y 1 1 2000\n")  # the words after the answer are the next date
+        self.assertEqual(s.read(P + b"Saturday\r\n" + Q), P + b"Saturday\r\n" + Q)
+        s.type(b"n\n")
+        self.assertEqual(s.status(), 0)
+        self.assertEqual(s.read(b"x"), b"")  # nothing more
+
+    def test_ctrl_d_at_the_date_prompt(self):
+        s = self.session
+        self.assertEqual(s.read(P), P)
+        s.type(b"\x04")
+        self.assertEqual(s.status(), 0)
+
+    def test_ctrl_d_at_the_question(self):
+        s = self.session
+        self.assertEqual(s.read(P), P)
+        s.type(b"1 1 2000\n")
+        self.assertEqual(s.read(b"Saturday\r\n" + Q), b"Saturday\r\n" + Q)
+        s.type(b"\x04")
+        self.assertEqual(s.status(), 0)
+
+
+class Peer(unittest.TestCase):
+    """A program that writes one date and waits for the whole answer."""
+
+    def test_no_deadlock(self):
+        s = Session(terminal=False)
+        try:
+            self.assertEqual(s.read(P), P)
+            for typed, expected in ((b"2 23 2013\n", b"Saturday\n" + Q),
+                                    (b"y\n", P),
+                                    (b"1 1 2000\n", b"Saturday\n" + Q),
+                                    (b"y 3 1 -8\n", P + b"Sunday\n" + Q)):
+                s.type(typed)
+                self.assertEqual(s.read(expected), expected)
+            s.type(b"n\n")
+            self.assertEqual(s.status(), 0)
+        finally:
+            s.close()
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
