@@ -1,80 +1,78 @@
 // The dialogue: ask for a date, name its weekday, ask whether to go on.
-#include <iostream>
-#include <limits>
-#include <string>
+#include <unistd.h>
 
+#include <string_view>
+
+#include "Console.hpp"
 #include "Weekday.hpp"
 
 namespace {
+
+constexpr std::string_view kDatePrompt = "Enter month, day, and year separated by spaces: ";
+constexpr std::string_view kAgainPrompt = "Would you like to enter another date (y/n): ";
 
 // Exit statuses besides 0 (the user declined another date, or the input
 // ended where a new date or an answer would begin).
 constexpr int kInputEndedInDate = 1;
 constexpr int kOutputFailed = 2;
 
-enum class Read { ok, unreadable, ended };
+enum class Date {
+    read,
+    unreadable,  // a word that is not a number
+    none,        // the input ended before the month
+    cutShort,    // the input ended after the month or the day
+};
 
-// Reads one number. `ended` only when the input ends before the number
-// begins; a word that is not a number, or a number cut short by the end of
-// the input, is `unreadable`.
-Read readNumber(double& value) {
-    std::cin >> std::ws;
-    if (std::cin.peek() == std::char_traits<char>::eof()) {
-        return Read::ended;
+Date readDate(Input& input, double& month, double& day, double& year) {
+    double* const numbers[] = {&month, &day, &year};
+    for (double* number : numbers) {
+        switch (input.number(*number)) {
+            case Read::ok:
+                break;
+            case Read::unreadable:
+                return Date::unreadable;
+            case Read::ended:
+                return number == &month ? Date::none : Date::cutShort;
+        }
     }
-    return std::cin >> value ? Read::ok : Read::unreadable;
-}
-
-// Drops what is left of the current input line, its line end included.
-void skipLine() {
-    std::cin.clear();
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return Date::read;
 }
 
 }  // namespace
 
 int main() {
+    Output output(STDOUT_FILENO);
+    Input input(STDIN_FILENO, output);
     double month = 0;
     double day = 0;
     double year = 0;
-    for (;;) {
-        std::cout << "Enter month, day, and year separated by spaces: " << std::flush;
-        if (!std::cout) {
-            return kOutputFailed;
+    int status = 0;
+    while (!output.failed()) {
+        output.write(kDatePrompt);
+        const Date date = readDate(input, month, day, year);
+        if (date == Date::none) {
+            break;
         }
-        Read read = readNumber(month);
-        if (read == Read::ended) {
-            return 0;
+        if (date == Date::cutShort) {
+            status = kInputEndedInDate;
+            break;
         }
-        if (read == Read::ok) {
-            read = readNumber(day);
-        }
-        if (read == Read::ok) {
-            read = readNumber(year);
-        }
-        if (read == Read::ended) {
-            return kInputEndedInDate;
-        }
-        if (read == Read::unreadable) {
-            skipLine();
+        if (date == Date::unreadable) {
+            input.skipLine();
             continue;
         }
 
         const std::string_view name = dayName(dayOfWeek(month, day, year));
         if (!name.empty()) {
-            std::cout << name << std::endl;
+            output.write(name);
+            output.write("\n");
         }
 
-        std::cout << "Would you like to enter another date (y/n): " << std::flush;
-        if (!std::cout) {
-            return kOutputFailed;
-        }
-        std::string option;
-        if (!(std::cin >> option)) {
-            return 0;
-        }
-        if (option == "n" || option == "N") {
-            return 0;
+        output.write(kAgainPrompt);
+        if (input.answer() != Answer::other) {
+            break;  // "n", "N" or the end of the input
         }
     }
+    output.flush();
+    return output.failed() ? kOutputFailed : status;
 }

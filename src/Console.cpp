@@ -1,0 +1,134 @@
+#include "Console.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Number.hpp"
+
+namespace {
+
+// The classic locale's white space.
+bool isSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// True if a read of fd would return at once.
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
+}  // namespace
+
+Output::Output(int fd, std::size_t capacity)
+    : fd_(fd), buffer_(new char[capacity]), capacity_(capacity) {}
+
+void Output::write(std::string_view text) {
+    while (!text.empty()) {
+        if (size_ == capacity_) {
+            flush();
+        }
+        const std::size_t n = std::min(text.size(), capacity_ - size_);
+        std::memcpy(buffer_.get() + size_, text.data(), n);
+        size_ += n;
+        text.remove_prefix(n);
+    }
+}
+
+void Output::flush() {
+    const char* data = buffer_.get();
+    std::size_t left = failed_ ? 0 : size_;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            failed_ = true;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    size_ = 0;
+}
+
+Input::Input(int fd, Output& output, std::size_t capacity)
+    : fd_(fd), output_(output), buffer_(new char[capacity]), capacity_(capacity) {}
+
+bool Input::refill() {
+    if (ended_) {
+        return false;
+    }
+    if (!readable(fd_)) {
+        output_.flush();
+    }
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.get(), capacity_);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            // An error reads as the end: nothing more can come.
+            ended_ = true;
+            return false;
+        }
+        next_ = buffer_.get();
+        end_ = next_ + n;
+        return true;
+    }
+}
+
+bool Input::skipSpace() {
+    int c;
+    while ((c = peek()) >= 0 && isSpace(c)) {
+        ++next_;
+    }
+    return c >= 0;
+}
+
+Read Input::number(double& value) {
+    if (!skipSpace()) {
+        return Read::ended;
+    }
+    NumberScanner scanner;
+    int c;
+    while ((c = peek()) >= 0 && scanner.take(static_cast<char>(c))) {
+        ++next_;
+    }
+    const std::optional<double> read = scanner.value();
+    if (!read) {
+        return Read::unreadable;
+    }
+    value = *read;
+    return Read::ok;
+}
+
+Answer Input::answer() {
+    if (!skipSpace()) {
+        return Answer::ended;
+    }
+    const int first = peek();
+    std::size_t length = 0;
+    int c;
+    while ((c = peek()) >= 0 && !isSpace(c)) {
+        ++next_;
+        ++length;
+    }
+    return length == 1 && (first == 'n' || first == 'N') ? Answer::no : Answer::other;
+}
+
+void Input::skipLine() {
+    while (peek() >= 0) {
+        const auto* line_end = static_cast<const char*>(
+            std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
+        if (line_end) {
+            next_ = line_end + 1;
+            return;
+        }
+        next_ = end_;
+    }
+}

@@ -1,0 +1,68 @@
+// Buffered standard input and output for the dialogue. Output is held back
+// until the program is about to wait for input, or ends, so a person or a
+// program at the other end always sees every prompt before it is asked to
+// answer, while a piped session costs a few system calls per 64 KiB.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+class Output {
+  public:
+    explicit Output(int fd, std::size_t capacity = 64 * 1024);
+
+    void write(std::string_view text);
+    // Writes out what is held. Once a write has failed, output is dropped.
+    void flush();
+    bool failed() const {
+        return failed_;
+    }
+
+  private:
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+    bool failed_ = false;
+};
+
+enum class Read {
+    ok,
+    unreadable,  // a word that is not what was asked for
+    ended,       // the input ended before the word began
+};
+
+enum class Answer { no, other, ended };
+
+class Input {
+  public:
+    // Reads fd in pieces of up to `capacity` bytes; before a read that would
+    // wait, flushes `output`.
+    Input(int fd, Output& output, std::size_t capacity = 64 * 1024);
+
+    // Skips white space, then reads one number as `std::istream >> double`
+    // reads it in the classic locale: what follows it stays unread.
+    Read number(double& value);
+    // Skips white space, then reads one word: "n" or "N", or anything else.
+    Answer answer();
+    // Drops the rest of the current line, its line end included.
+    void skipLine();
+
+  private:
+    // The next byte, or -1 at the end of the input.
+    int peek() {
+        return next_ != end_ || refill() ? static_cast<unsigned char>(*next_) : -1;
+    }
+    bool refill();
+    // False at the end of the input.
+    bool skipSpace();
+
+    int fd_;
+    Output& output_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
+    bool ended_ = false;
+};

@@ -1,0 +1,192 @@
+#include "Console.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A file descriptor that reads `text` from its start.
+class TextFile {
+  public:
+    explicit TextFile(const std::string& text) : fd_(memfd_create("input", 0)) {
+        EXPECT_EQ(::write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        lseek(fd_, 0, SEEK_SET);
+    }
+    ~TextFile() {
+        close(fd_);
+    }
+    int fd() const {
+        return fd_;
+    }
+
+  private:
+    int fd_;
+};
+
+// Byte counts per read: a token straddles reads at every size but the last.
+constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, 64 * 1024};
+
+// What a reader makes of a whole input read as numbers, with the rest of the
+// line dropped after each word that is not one: "ok <bits>", "bad", "end".
+using Trace = std::vector<std::string>;
+
+std::string ok(double value) {
+    return "ok " + std::to_string(std::bit_cast<std::uint64_t>(value));
+}
+
+Trace standardTrace(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    Trace trace;
+    for (;;) {
+        in >> std::ws;
+        if (in.peek() == std::char_traits<char>::eof()) {
+            trace.push_back("end");
+            return trace;
+        }
+        double value = 0;
+        if (in >> value) {
+            trace.push_back(ok(value));
+        } else {
+            trace.push_back("bad");
+            in.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+    }
+}
+
+Trace inputTrace(const std::string& text, std::size_t capacity) {
+    TextFile file(text);
+    Output output(-1);
+    Input input(file.fd(), output, capacity);
+    Trace trace;
+    for (;;) {
+        double value = 0;
+        switch (input.number(value)) {
+            case Read::ok:
+                trace.push_back(ok(value));
+                break;
+            case Read::unreadable:
+                trace.push_back("bad");
+                input.skipLine();
+                break;
+            case Read::ended:
+                trace.push_back("end");
+                return trace;
+        }
+    }
+}
+
+TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
+    const std::string texts[] = {
+        "2 23 2013\nn\n",
+        "  -12.5e-3\t+7\r\n.5 1.2.3 0x1p3 1e400 5\n6 1e 7\n8 1e+ 9\ninf 10\n\v\f11",
+        "2/23/2013\n1 1 2000\n",
+        "123456789012345678901234567890e-10 " + std::string(5000, '7') + "e-4990 1",
+        "1e-400 -1e-400 00000000000000000000000000000001 9007199254740993.000000001",
+        "1 2 3",  // ends inside a number
+        "1e",
+        "abc",
+        "",
+    };
+    for (const std::string& text : texts) {
+        for (const std::size_t capacity : kReadSizes) {
+            EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
+                << '"' << text.substr(0, 60) << "\" read " << capacity << " bytes at a time";
+        }
+    }
+}
+
+TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
+    const struct {
+        const char* text;
+        std::vector<Answer> answers;
+    } cases[] = {
+        {"n", {Answer::no, Answer::ended}},
+        {"  N\n", {Answer::no, Answer::ended}},
+        {"\n\n\tn\r\n", {Answer::no, Answer::ended}},
+        {"no No nn y Y yes 0 n",
+         {Answer::other, Answer::other, Answer::other, Answer::other, Answer::other, Answer::other,
+          Answer::other, Answer::no}},
+        {"", {Answer::ended}},
+        {" \n ", {Answer::ended}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t capacity : kReadSizes) {
+            TextFile file(c.text);
+            Output output(-1);
+            Input input(file.fd(), output, capacity);
+            std::vector<Answer> answers;
+            for (std::size_t i = 0; i < c.answers.size(); ++i) {
+                answers.push_back(input.answer());
+            }
+            EXPECT_EQ(answers, c.answers) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST(Input, SkipLineDropsThroughTheLineEndOnly) {
+    TextFile file("a b c\n\n7 x\n8");
+    Output output(-1);
+    Input input(file.fd(), output, 2);
+    double value = 0;
+    input.skipLine();
+    input.skipLine();  // the empty line
+    ASSERT_EQ(input.number(value), Read::ok);
+    EXPECT_EQ(value, 7);
+    input.skipLine();  // " x\n"
+    ASSERT_EQ(input.number(value), Read::ok);
+    EXPECT_EQ(value, 8);
+    input.skipLine();
+    EXPECT_EQ(input.number(value), Read::ended);
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+TEST(Output, HoldsTextUntilFlushedAndKeepsItsOrderPastTheCapacity) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+    Output output(fds[1], 4);
+    output.write("ab");
+    EXPECT_EQ(readAll(fds[0]), "");
+    output.write("cdefghij");
+    output.write("k");
+    output.flush();
+    EXPECT_FALSE(output.failed());
+    EXPECT_EQ(readAll(fds[0]), "abcdefghijk");
+    close(fds[0]);
+    close(fds[1]);
+}
+
+TEST(Output, AFailedWriteIsReportedAndLaterTextDropped) {
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    Output output(full);
+    output.write("Saturday\n");
+    EXPECT_FALSE(output.failed());
+    output.flush();
+    EXPECT_TRUE(output.failed());
+    output.write("more");
+    output.flush();
+    EXPECT_TRUE(output.failed());
+    close(full);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Reading a double from text one character at a time, exactly as
+// `std::istream >> double` reads it in the classic locale: the same text
+// accepted, the same characters taken, the same value, in bounded memory
+// however long the number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+class NumberScanner {
+  public:
+    // Offers the next character of the input. True if it belongs to the
+    // number and is taken; false if the number ended before it, in which case
+    // the character stays unread and no further character may be offered.
+    bool take(char c) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        switch (state_) {
+            case State::start:
+                state_ = State::mantissa;
+                if (c == '+' || c == '-') {
+                    negative_ = c == '-';
+                    return true;
+                }
+                return take(c);
+            case State::mantissa:
+                if (digit <= 9) {
+                    addDigit(digit);
+                    return true;
+                }
+                if (c == '.' && !inFraction_) {
+                    inFraction_ = true;
+                    return true;
+                }
+                if ((c == 'e' || c == 'E') && digits_ > 0) {
+                    state_ = State::exponentSign;
+                    return true;
+                }
+                return false;
+            case State::exponentSign:
+                state_ = State::exponent;
+                if (c == '+' || c == '-') {
+                    exponentNegative_ = c == '-';
+                    return true;
+                }
+                return take(c);
+            case State::exponent:
+                if (digit <= 9) {
+                    hasExponentDigit_ = true;
+                    // Past any exponent a double can need, the value only
+                    // saturates: stop growing.
+                    if (exponent_ < kExponentLimit) {
+                        exponent_ = exponent_ * 10 + digit;
+                    }
+                    return true;
+                }
+                return false;
+        }
+        return false;
+    }
+
+    // The number read, once it has ended; none where the text taken is no
+    // number ("", "+", ".", "1e", "1e+") or is too large for a double.
+    std::optional<double> value() const;
+
+    // Significant digits kept; a later one only counts as zero or non-zero.
+    // Any decimal that lies strictly between two neighbours of this many
+    // digits rounds like any other such decimal, since no double and no
+    // midpoint of two doubles needs more than 767 significant digits.
+    static constexpr std::size_t kMaxDigits = 800;
+
+  private:
+    enum class State : std::uint8_t { start, mantissa, exponentSign, exponent };
+
+    static constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
+
+    void addDigit(unsigned digit) {
+        ++digits_;
+        if (kept_ == 0 && digit == 0) {
+            // A leading zero: only its place matters, and only after the point.
+            scale_ -= inFraction_;
+        } else if (kept_ < kMaxDigits) {
+            keptDigits_[kept_++] = static_cast<char>('0' + digit);
+            scale_ -= inFraction_;
+        } else {
+            inexact_ |= digit != 0;
+            scale_ += !inFraction_;
+        }
+    }
+
+    State state_ = State::start;
+    bool negative_ = false;
+    bool inFraction_ = false;
+    bool inexact_ = false;  // a dropped digit was not 0
+    bool exponentNegative_ = false;
+    bool hasExponentDigit_ = false;
+    std::size_t digits_ = 0;  // in the mantissa, zeros included
+    std::size_t kept_ = 0;
+    // value = kept digits as an integer * 10^(scale_ +- exponent_)
+    std::int64_t scale_ = 0;
+    std::int64_t exponent_ = 0;  // [0, kExponentLimit * 10)
+    char keptDigits_[kMaxDigits];
+};
