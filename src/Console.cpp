@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "Number.hpp"
@@ -13,6 +14,15 @@ namespace {
 // The classic locale's white space.
 bool isSpace(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// True for what may follow the digits of a number's whole part.
+bool continuesNumber(char c) {
+    return isDigit(c) || c == '.' || c == 'e' || c == 'E';
 }
 
 // True if a read of fd would return at once.
@@ -26,7 +36,7 @@ bool readable(int fd) {
 Output::Output(int fd, std::size_t capacity)
     : fd_(fd), buffer_(new char[capacity]), capacity_(capacity) {}
 
-void Output::write(std::string_view text) {
+void Output::writeLong(std::string_view text) {
     while (!text.empty()) {
         if (size_ == capacity_) {
             flush();
@@ -94,17 +104,25 @@ Read Input::number(double& value) {
     if (!skipSpace()) {
         return Read::ended;
     }
+    // Most numbers are a few digits, followed in the buffer by a character
+    // that no number goes on with: exact as they stand.
+    std::uint64_t whole = 0;
+    const char* p = next_;
+    for (; p != end_ && p - next_ < 16 && isDigit(*p); ++p) {
+        whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p != next_ && p != end_ && p - next_ < 16 && !continuesNumber(*p)) {
+        next_ = p;
+        value = static_cast<double>(whole);
+        return Read::ok;
+    }
+
     NumberScanner scanner;
     int c;
     while ((c = peek()) >= 0 && scanner.take(static_cast<char>(c))) {
         ++next_;
     }
-    const std::optional<double> read = scanner.value();
-    if (!read) {
-        return Read::unreadable;
-    }
-    value = *read;
-    return Read::ok;
+    return scanner.value(value) ? Read::ok : Read::unreadable;
 }
 
 Answer Input::answer() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -12,7 +13,14 @@ class Output {
   public:
     explicit Output(int fd, std::size_t capacity = 64 * 1024);
 
-    void write(std::string_view text);
+    void write(std::string_view text) {
+        if (text.size() <= capacity_ - size_) {
+            std::memcpy(buffer_.get() + size_, text.data(), text.size());
+            size_ += text.size();
+        } else {
+            writeLong(text);
+        }
+    }
     // Writes out what is held. Once a write has failed, output is dropped.
     void flush();
     bool failed() const {
@@ -20,6 +28,8 @@ class Output {
     }
 
   private:
+    void writeLong(std::string_view text);
+
     int fd_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;

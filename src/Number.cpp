@@ -17,13 +17,11 @@ constexpr std::int64_t kExponentClamp = 100'000;
 
 }  // namespace
 
-std::optional<double> NumberScanner::value() const {
-    if (digits_ == 0 || (state_ >= State::exponentSign && !hasExponentDigit_)) {
-        return std::nullopt;
-    }
+bool NumberScanner::convert(double& out) const {
     const double sign = negative_ ? -1.0 : 1.0;
     if (kept_ == 0) {
-        return sign * 0.0;
+        out = sign * 0.0;
+        return true;
     }
     // Both terms are bounded by the token's length or kExponentLimit * 10:
     // no overflow.
@@ -31,14 +29,11 @@ std::optional<double> NumberScanner::value() const {
 
     // A mantissa below 10^15 and a power of ten up to 10^22 are both exact,
     // so one multiplication or division rounds correctly.
-    if (kept_ <= 15 && !inexact_ && exponent >= -22 && exponent <= 22) {
-        std::int64_t mantissa = 0;
-        for (std::size_t i = 0; i < kept_; ++i) {
-            mantissa = mantissa * 10 + (keptDigits_[i] - '0');
-        }
-        const auto m = static_cast<double>(mantissa);
+    if (kept_ <= 15 && exponent >= -22 && exponent <= 22) {
+        const auto m = static_cast<double>(mantissa_);
         const double power = kPowersOfTen[exponent < 0 ? -exponent : exponent];
-        return sign * (exponent < 0 ? m / power : m * power);
+        out = sign * (exponent < 0 ? m / power : m * power);
+        return true;
     }
 
     // digits ["1"] "e" exponent: the dropped digits stand in as one
@@ -61,9 +56,10 @@ std::optional<double> NumberScanner::value() const {
         // The value lies in [10^(length + exponent - 1), 10^(length + exponent)):
         // at 1 or more it overflowed, below 1 it underflowed to zero.
         if (static_cast<std::int64_t>(length) + exponent > 0) {
-            return std::nullopt;
+            return false;
         }
         magnitude = 0;
     }
-    return sign * magnitude;
+    out = sign * magnitude;
+    return true;
 }

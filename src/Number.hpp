@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 class NumberScanner {
   public:
@@ -59,9 +58,21 @@ class NumberScanner {
         return false;
     }
 
-    // The number read, once it has ended; none where the text taken is no
+    // The number read, once it has ended. False where the text taken is no
     // number ("", "+", ".", "1e", "1e+") or is too large for a double.
-    std::optional<double> value() const;
+    bool value(double& out) const {
+        if (digits_ == 0 || (state_ >= State::exponentSign && !hasExponentDigit_)) {
+            return false;
+        }
+        // The common case, a whole number of up to 15 digits, is exact as it
+        // stands.
+        if (kept_ <= 15 && scale_ == 0 && !hasExponentDigit_) {
+            const auto magnitude = static_cast<double>(mantissa_);
+            out = negative_ ? -magnitude : magnitude;
+            return true;
+        }
+        return convert(out);
+    }
 
     // Significant digits kept; a later one only counts as zero or non-zero.
     // Any decimal that lies strictly between two neighbours of this many
@@ -74,6 +85,8 @@ class NumberScanner {
 
     static constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
 
+    bool convert(double& out) const;
+
     void addDigit(unsigned digit) {
         ++digits_;
         if (kept_ == 0 && digit == 0) {
@@ -81,6 +94,7 @@ class NumberScanner {
             scale_ -= inFraction_;
         } else if (kept_ < kMaxDigits) {
             keptDigits_[kept_++] = static_cast<char>('0' + digit);
+            mantissa_ = mantissa_ * 10 + digit;  // wraps harmlessly past 19 digits
             scale_ -= inFraction_;
         } else {
             inexact_ |= digit != 0;
@@ -96,6 +110,7 @@ class NumberScanner {
     bool hasExponentDigit_ = false;
     std::size_t digits_ = 0;  // in the mantissa, zeros included
     std::size_t kept_ = 0;
+    std::uint64_t mantissa_ = 0;  // the kept digits as an integer, while kept_ <= 19
     // value = kept digits as an integer * 10^(scale_ +- exponent_)
     std::int64_t scale_ = 0;
     std::int64_t exponent_ = 0;  // [0, kExponentLimit * 10)

@@ -45,8 +45,9 @@ Reading scanned(const std::string& text) {
     while (at < text.size() && scanner.take(text[at])) {
         ++at;
     }
-    const auto value = scanner.value();
-    return {value.has_value(), value ? std::bit_cast<std::uint64_t>(*value) : 0, at};
+    double value = 0;
+    const bool ok = scanner.value(value);
+    return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0, at};
 }
 
 void expectSame(const std::string& text) {

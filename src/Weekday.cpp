@@ -36,32 +36,16 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     if (!(std::fabs(z) < kExactLimit)) {
         return 0;
     }
-    // The whole-number part of z, reduced first so that nothing can overflow:
-    // fmod is exact, and r is an integer in [-6, 6].
-    const double r = std::fmod(std::trunc(z), 7);
+    // The whole-number part of z is exact in 64 bits, and reduced before
+    // anything is added to it so that nothing can overflow.
+    const std::int64_t r = static_cast<std::int64_t>(z) % 7;  // [-6, 6]
     // (r + 5) is in [-1, 11]; adding 7 before the remainder makes it
     // non-negative, so dates before year 1 get their weekday too.
-    const auto shifted = static_cast<std::int32_t>(r) + 5 + 7;
-    return shifted % 7 + 1;  // [1, 7]
+    return static_cast<std::int32_t>((r + 5 + 7) % 7 + 1);  // [1, 7]
 }
 
 std::string_view dayName(std::int32_t w) {
-    switch (w) {
-        case 1:
-            return "Monday";
-        case 2:
-            return "Tuesday";
-        case 3:
-            return "Wednesday";
-        case 4:
-            return "Thursday";
-        case 5:
-            return "Friday";
-        case 6:
-            return "Saturday";
-        case 7:
-            return "Sunday";
-        default:
-            return {};
-    }
+    constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                           "Friday", "Saturday", "Sunday"};
+    return w >= 1 && w <= 7 ? kNames[w - 1] : std::string_view();
 }

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Throughput of a scripted session: DATES random dates (years 1 to 9999),
+each answered "y", the last "n", read from a regular file, the output written
+to a regular file. Best of three runs for each of:
+
+  weekday     the program
+  baseline    the same dialogue on synced standard streams, flushed per name
+  date -f     GNU date naming the same dates from ISO text
+  cat         cat moving the session's input and output bytes (the floor)
+
+and the program's peak memory (GNU time's maximum resident set) on sessions
+of 10 and of 10 * DATES dates.
+
+Usage: throughput.py WEEKDAY BASELINE [DATES]"""
+
+import datetime
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def session(count, seed=1):
+    rng = random.Random(seed)
+    dates = []
+    for _ in range(count):
+        year = rng.randint(1, 9999)
+        month = rng.randint(1, 12)
+        day = rng.randint(1, 28)
+        dates.append(datetime.date(year, month, day))
+    text = "".join(f"{d.month} {d.day} {d.year}\ny\n" for d in dates)
+    return dates, text[:-2] + "n\n"
+
+
+def run(argv, stdin_path, stdout_path):
+    """Seconds of wall time of one run."""
+    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
+        start = time.perf_counter()
+        subprocess.run(argv, stdin=stdin, stdout=stdout, check=True)
+        return time.perf_counter() - start
+
+
+def peak_kib(argv, stdin_path):
+    """Peak resident memory of one run, as GNU time measures it: a child of
+    this large process would count the memory it shared with it."""
+    with tempfile.NamedTemporaryFile() as report, open(stdin_path, "rb") as stdin:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv, stdin=stdin,
+                       stdout=subprocess.DEVNULL, check=True)
+        return int(report.read().split()[-1])
+
+
+def best(argv, stdin_path, stdout_path, runs=3):
+    return min(run(argv, stdin_path, stdout_path) for _ in range(runs))
+
+
+def main():
+    weekday, baseline = sys.argv[1], sys.argv[2]
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 1_000_000
+    with tempfile.TemporaryDirectory() as work:
+        path = lambda name: os.path.join(work, name)
+        dates, text = session(count)
+        with open(path("session"), "w") as f:
+            f.write(text)
+        with open(path("iso"), "w") as f:
+            f.write("".join(f"{d.year:04}-{d.month:02}-{d.day:02}\n" for d in dates))
+
+        times = {}
+        times["weekday"] = best([weekday], path("session"), path("out"))
+        with open(path("out"), "rb") as f:
+            expected = f.read()
+        with open(path("expected"), "wb") as f:
+            f.write(expected)
+        times["baseline"] = best([baseline], path("session"), path("out.baseline"))
+        with open(path("out.baseline"), "rb") as f:
+            if f.read() != expected:
+                sys.exit("the baseline's output differs from the program's")
+        times["date -f"] = best(["date", "-f", path("iso"), "+%A"], path("session"),
+                                   path("out.date"))
+        with open(path("input+output"), "wb") as f:
+            f.write(text.encode() + expected)
+        times["cat"] = best(["cat", path("input+output")], "/dev/null", path("out.cat"))
+
+        _, small_text = session(10)
+        with open(path("small"), "w") as f:
+            f.write(small_text)
+        with open(path("large"), "w") as f:
+            answered = text[:-2] + "y\n"
+            for _ in range(9):
+                f.write(answered)
+            f.write(text)
+        small_peak = peak_kib([weekday], path("small"))
+        large_peak = peak_kib([weekday], path("large"))
+
+    print(f"session of {count} dates: {len(text)} bytes in, {len(expected)} bytes out")
+    for name, seconds in times.items():
+        print(f"  {name:9} {seconds * 1000:9.1f} ms  {count / seconds / 1e6:7.2f} M dates/s")
+    print(f"weekday vs date -f:  {times['date -f'] / times['weekday']:6.1f} times the throughput")
+    print(f"weekday vs baseline: {times['baseline'] / times['weekday']:6.1f} times the throughput")
+    print(f"weekday vs cat:      {times['weekday'] / times['cat']:6.2f} times the time")
+    print(f"peak memory: {small_peak / 1024:.1f} MiB for 10 dates, "
+          f"{large_peak / 1024:.1f} MiB for {10 * count}")
+
+
+if __name__ == "__main__":
+    main()
