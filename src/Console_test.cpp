@@ -2,89 +2,21 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cstdint>
-#include <locale>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ReadingCheck.hpp"
+
 namespace {
-
-// A file descriptor that reads `text` from its start.
-class TextFile {
-  public:
-    explicit TextFile(const std::string& text) : fd_(memfd_create("input", 0)) {
-        EXPECT_EQ(::write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        lseek(fd_, 0, SEEK_SET);
-    }
-    ~TextFile() {
-        close(fd_);
-    }
-    int fd() const {
-        return fd_;
-    }
-
-  private:
-    int fd_;
-};
 
 // Byte counts per read: a token straddles reads at every size but the last.
 constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, 64 * 1024};
 
-// What a reader makes of a whole input read as numbers, with the rest of the
-// line dropped after each word that is not one: "ok <bits>", "bad", "end".
-using Trace = std::vector<std::string>;
-
-std::string ok(double value) {
-    return "ok " + std::to_string(std::bit_cast<std::uint64_t>(value));
-}
-
-Trace standardTrace(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    Trace trace;
-    for (;;) {
-        in >> std::ws;
-        if (in.peek() == std::char_traits<char>::eof()) {
-            trace.push_back("end");
-            return trace;
-        }
-        double value = 0;
-        if (in >> value) {
-            trace.push_back(ok(value));
-        } else {
-            trace.push_back("bad");
-            in.clear();
-            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        }
-    }
-}
-
-Trace inputTrace(const std::string& text, std::size_t capacity) {
-    TextFile file(text);
-    Output output(-1);
-    Input input(file.fd(), output, capacity);
-    Trace trace;
-    for (;;) {
-        double value = 0;
-        switch (input.number(value)) {
-            case Read::ok:
-                trace.push_back(ok(value));
-                break;
-            case Read::unreadable:
-                trace.push_back("bad");
-                input.skipLine();
-                break;
-            case Read::ended:
-                trace.push_back("end");
-                return trace;
-        }
-    }
-}
+using check::inputTrace;
+using check::standardTrace;
+using check::TextFile;
 
 TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
     const std::string texts[] = {

@@ -2,152 +2,46 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
-#include <locale>
 #include <random>
-#include <sstream>
 #include <string>
+
+#include "ReadingCheck.hpp"
 
 namespace {
 
-struct Reading {
-    bool ok;
-    std::uint64_t bits;    // of the value, where ok
-    std::size_t consumed;  // characters, white space before the number included
-    bool operator==(const Reading&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Reading& r) {
-    return out << (r.ok ? "ok " : "fail ") << std::bit_cast<double>(r.bits) << " after "
-               << r.consumed;
-}
-
-// What the standard extraction makes of the text.
-Reading standard(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double value = 0;
-    in >> value;
-    const bool ok = !in.fail();
-    in.clear();
-    const auto at = static_cast<std::streamoff>(in.tellg());
-    return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0,
-            at < 0 ? text.size() : static_cast<std::size_t>(at)};
-}
-
-Reading scanned(const std::string& text) {
-    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
-    if (at == std::string::npos) {
-        return {false, 0, text.size()};
-    }
-    NumberScanner scanner;
-    while (at < text.size() && scanner.take(text[at])) {
-        ++at;
-    }
-    double value = 0;
-    const bool ok = scanner.value(value);
-    return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0, at};
-}
+using check::scanned;
+using check::standard;
 
 void expectSame(const std::string& text) {
     EXPECT_EQ(scanned(text), standard(text)) << '"' << text.substr(0, 80) << '"';
 }
 
 TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
+    // clang-format off
     const char* tokens[] = {
         // Signs, points and zeros.
-        "0",
-        "-0",
-        "+0",
-        "00012",
-        "-000.000",
-        "1.",
-        ".5",
-        "-.5",
-        "+.5e1",
-        ".",
-        "+",
-        "-",
-        "+-1",
-        "-+1",
-        "++1",
-        "..5",
-        ".e5",
-        "1..2",
-        "1.2.3",
-        "0.000",
+        "0", "-0", "+0", "00012", "-000.000", "1.", ".5", "-.5", "+.5e1", ".", "+", "-", "+-1",
+        "-+1", "++1", "..5", ".e5", "1..2", "1.2.3", "0.000",
         // Exponents.
-        "1e",
-        "1e+",
-        "1e-",
-        "1E5",
-        "1e+5",
-        "1e-5",
-        "1e5.5",
-        "1e5e5",
-        "1e+-5",
-        "2.3e1x",
-        "1ee5",
-        "1e0000000000000000000000000000005",
-        "1e-99999999999999999999999999",
-        "0e99999999999",
-        "1e2147483648",
-        "1e-2147483649",
-        "1e9223372036854775808",
+        "1e", "1e+", "1e-", "1E5", "1e+5", "1e-5", "1e5.5", "1e5e5", "1e+-5", "2.3e1x", "1ee5",
+        "1e0000000000000000000000000000005", "1e-99999999999999999999999999", "0e99999999999",
+        "1e2147483648", "1e-2147483649", "1e9223372036854775808",
         // Not numbers, or numbers only up to a point.
-        "0x1p3",
-        "0X10",
-        "inf",
-        "-inf",
-        "nan",
-        "INF",
-        "infinity",
-        "1,5",
-        "1_000",
-        "a1",
-        "",
-        " ",
-        "\t\n\v\f\r42",
-        "4\xc2\xa0",
-        "\xff",
-        "1\0002",
+        "0x1p3", "0X10", "inf", "-inf", "nan", "INF", "infinity", "1,5", "1_000", "a1", "", " ",
+        "\t\n\v\f\r42", "4\xc2\xa0", "\xff",
         // The edges of a double.
-        "1e400",
-        "-1e400",
-        "1e-400",
-        "-1e-400",
-        "1e308",
-        "1e309",
-        "1e-323",
-        "1e-324",
-        "4.9406564584124654e-324",
-        "2.4703282292062327e-324",
-        "2.4703282292062328e-324",
-        "2.2250738585072011e-308",
-        "2.2250738585072014e-308",
-        "1.7976931348623157e308",
-        "1.7976931348623158e308",
-        "1.7976931348623159e308",
+        "1e400", "-1e400", "1e-400", "-1e-400", "1e308", "1e309", "1e-323", "1e-324",
+        "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+        "2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623157e308",
+        "1.7976931348623158e308", "1.7976931348623159e308",
         "179769313486231580793728971405301e276",
         // Rounding: exact integers, ties, and long digit strings.
-        "9007199254740992",
-        "9007199254740993",
-        "9007199254740995",
-        "9007199254740993.0000001",
-        "123456789012345678901234567890",
-        "0.1",
-        "0.3",
-        "3.14159265358979323846264338327950288",
-        "999999999999999",
-        "9999999999999999",
-        "1e22",
-        "1e23",
-        "123456789012345e-22",
-        "123456789012345e-23",
-        "4503599627370496.5",
-        "4503599627370497.5",
+        "9007199254740992", "9007199254740993", "9007199254740995", "9007199254740993.0000001",
+        "123456789012345678901234567890", "0.1", "0.3", "3.14159265358979323846264338327950288",
+        "999999999999999", "9999999999999999", "1e22", "1e23", "123456789012345e-22",
+        "123456789012345e-23", "4503599627370496.5", "4503599627370497.5",
     };
+    // clang-format on
     for (const char* token : tokens) {
         expectSame(token);
     }

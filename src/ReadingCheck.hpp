@@ -1,0 +1,139 @@
+// For the tests and the fuzz target: the program's readers side by side with
+// the standard extraction of a double in the classic locale.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Console.hpp"
+#include "Number.hpp"
+
+namespace check {
+
+struct Reading {
+    bool ok;
+    std::uint64_t bits;    // of the value, where ok
+    std::size_t consumed;  // characters, white space before the number included
+    bool operator==(const Reading&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Reading& r) {
+    return out << (r.ok ? "ok " : "fail ") << std::bit_cast<double>(r.bits) << " after "
+               << r.consumed;
+}
+
+// One number as `std::istream >> double` reads it.
+inline Reading standard(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    const bool ok = !in.fail();
+    in.clear();
+    const auto at = static_cast<std::streamoff>(in.tellg());
+    return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0,
+            at < 0 ? text.size() : static_cast<std::size_t>(at)};
+}
+
+// One number as NumberScanner reads it.
+inline Reading scanned(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) {
+        return {false, 0, text.size()};
+    }
+    NumberScanner scanner;
+    while (at < text.size() && scanner.take(text[at])) {
+        ++at;
+    }
+    double value = 0;
+    const bool ok = scanner.value(value);
+    return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0, at};
+}
+
+// What a reader makes of a whole input read as numbers, with the rest of the
+// line dropped after each word that is not one: "ok <bits>", "bad", "end".
+using Trace = std::vector<std::string>;
+
+inline std::string ok(double value) {
+    return "ok " + std::to_string(std::bit_cast<std::uint64_t>(value));
+}
+
+inline Trace standardTrace(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    Trace trace;
+    for (;;) {
+        in >> std::ws;
+        if (in.peek() == std::char_traits<char>::eof()) {
+            trace.push_back("end");
+            return trace;
+        }
+        double value = 0;
+        if (in >> value) {
+            trace.push_back(ok(value));
+        } else {
+            trace.push_back("bad");
+            in.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+    }
+}
+
+// A file descriptor that reads `text` from its start.
+class TextFile {
+  public:
+    explicit TextFile(const std::string& text) : fd_(memfd_create("input", 0)) {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        lseek(fd_, 0, SEEK_SET);
+    }
+    ~TextFile() {
+        close(fd_);
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    int fd() const {
+        return fd_;
+    }
+
+  private:
+    int fd_;
+};
+
+// The same through Input, reading `capacity` bytes at a time.
+inline Trace inputTrace(const std::string& text, std::size_t capacity) {
+    TextFile file(text);
+    Output output(-1);
+    Input input(file.fd(), output, capacity);
+    Trace trace;
+    for (;;) {
+        double value = 0;
+        switch (input.number(value)) {
+            case Read::ok:
+                trace.push_back(ok(value));
+                break;
+            case Read::unreadable:
+                trace.push_back("bad");
+                input.skipLine();
+                break;
+            case Read::ended:
+                trace.push_back("end");
+                return trace;
+        }
+    }
+}
+
+}  // namespace check

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Generated sessions and gigabyte-long tokens, on the built program.
+
+Usage: Session_test.py WEEKDAY BASELINE [--sanitized]
+
+BASELINE is the same dialogue on the standard streams; on every generated
+session the program must end, with status 0 or 1, nothing on standard error,
+output in the dialogue's order, and exactly the baseline's output and status.
+Under sanitizers the memory bound is not checked (their shadow memory counts)."""
+
+import concurrent.futures
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+PROGRAM = BASELINE = None
+SANITIZED = False
+P = b"Enter month, day, and year separated by spaces: "
+Q = b"Would you like to enter another date (y/n): "
+SAT = P + b"Saturday\n" + Q
+NAMES = b"Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday"
+DIALOGUE = re.compile(b"(?:" + re.escape(P) + b"(?:(?:(?:" + NAMES + b")\n)?" + re.escape(Q)
+                      + b")?)*")
+SESSIONS = 3000
+SEED = 20261222
+
+
+def word(rng):
+    kind = rng.random()
+    if kind < 0.45:  # a number of some date
+        return rng.choice([str(rng.randint(-3, 15)), str(rng.randint(0, 40)),
+                           str(rng.randint(-10000, 10000)), str(rng.randint(0, 10**17)),
+                           f"{rng.uniform(-50, 50):.3f}", f"{rng.randint(1, 9)}e{rng.randint(-3, 20)}",
+                           "+7", "-0", ".5", "1.", "1e-400"])
+    if kind < 0.70:  # an answer
+        return rng.choice(["y", "y", "Y", "yes", "no", "No", "nn", "n", "N"])
+    if kind < 0.90:  # not a number
+        return rng.choice(["abc", "2/23/2013", "inf", "nan", "1e", "1e+", "+", "-", ".",
+                           "0x1p3", "1.2.3", "1e400", "--1", "\xff", "x" * rng.randint(1, 9)])
+    # overlong
+    return rng.choice(["9" * 5000, "z" * 5000, "0" * 5000 + "1", "1" + "0" * 400,
+                       "0." + "0" * 3000 + "1e3000"])
+
+
+def session(rng):
+    parts = []
+    for _ in range(rng.randint(0, 40)):
+        parts.append(word(rng))
+        parts.append(rng.choice([" ", " ", " ", "\n", "\t", "\r\n", "\n\n", "  \n ", "\v", "\f"]))
+    text = "".join(parts).encode("utf-8", "surrogateescape")
+    if rng.random() < 0.3:  # the input ends early, anywhere
+        text = text[:rng.randint(0, len(text))]
+    return text
+
+
+def run(program, stdin):
+    result = subprocess.run([program], input=stdin, capture_output=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr
+
+
+class GeneratedSessions(unittest.TestCase):
+    def test_sessions_end_in_order_and_as_the_baseline(self):
+        rng = random.Random(SEED)
+        inputs = [session(rng) for _ in range(SESSIONS)]
+
+        def both(stdin):
+            return stdin, run(PROGRAM, stdin), run(BASELINE, stdin)
+
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            for stdin, (status, stdout, stderr), baseline in pool.map(both, inputs):
+                with self.subTest(stdin=stdin[:200]):
+                    self.assertIn(status, (0, 1))
+                    self.assertEqual(stderr, b"")
+                    self.assertIsNotNone(DIALOGUE.fullmatch(stdout))
+                    self.assertEqual((status, stdout), baseline[:2])
+
+
+def feed(process, pieces):
+    """Writes pieces of (bytes, repeat count) to the process's standard input."""
+    try:
+        for chunk, times in pieces:
+            for _ in range(times):
+                process.stdin.write(chunk)
+        process.stdin.close()
+    except BrokenPipeError:
+        pass
+
+
+GIB = 1 << 30
+MIB = 1 << 20
+
+
+class GigabyteTokens(unittest.TestCase):
+    """Memory stays bounded however long a line, a word or a number is."""
+
+    def check(self, pieces, expected):
+        with tempfile.NamedTemporaryFile() as report:
+            process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, PROGRAM],
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            writer = threading.Thread(target=feed, args=(process, pieces))
+            writer.start()
+            with process.stdout:
+                stdout = process.stdout.read()
+            writer.join()
+            self.assertEqual(process.wait(timeout=600), 0)
+            self.assertEqual(stdout, expected)
+            peak_kib = int(report.read().split()[-1])
+        if not SANITIZED:
+            self.assertLess(peak_kib, 16 * 1024)
+
+    def test_line(self):
+        self.check([(b"x" * MIB, GIB // MIB), (b"\n2 23 2013 n\n", 1)], P + SAT)
+
+    def test_word(self):
+        self.check([(b"2 23 2013\n", 1), (b"y" * MIB, GIB // MIB), (b" 2 23 2013 n\n", 1)],
+                   SAT + SAT)
+
+    def test_number(self):
+        # 2013 followed by 2^30 zeros, scaled back: exactly 2013.
+        self.check([(b"2 23 2013", 1), (b"0" * MIB, GIB // MIB), (b"e-%d n\n" % GIB, 1)], SAT)
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    BASELINE = os.path.abspath(sys.argv.pop(1))
+    if "--sanitized" in sys.argv:
+        sys.argv.remove("--sanitized")
+        SANITIZED = True
+    unittest.main(verbosity=2)
