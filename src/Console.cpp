@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -104,8 +105,9 @@ Read Input::number(double& value) {
     if (!skipSpace()) {
         return Read::ended;
     }
-    // Most numbers are a few digits, followed in the buffer by a character
-    // that no number goes on with: exact as they stand.
+    // Most numbers are whole and short. Up to 15 digits, followed in the
+    // buffer by a character that no number goes on with, are exact in a
+    // double as they stand.
     std::uint64_t whole = 0;
     const char* p = next_;
     for (; p != end_ && p - next_ < 16 && isDigit(*p); ++p) {
@@ -141,10 +143,10 @@ Answer Input::answer() {
 
 void Input::skipLine() {
     while (peek() >= 0) {
-        const auto* line_end = static_cast<const char*>(
+        const auto* lineEnd = static_cast<const char*>(
             std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
-        if (line_end) {
-            next_ = line_end + 1;
+        if (lineEnd) {
+            next_ = lineEnd + 1;
             return;
         }
         next_ = end_;

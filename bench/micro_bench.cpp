@@ -1,0 +1,43 @@
+// Per-call costs of the pieces a date goes through: reading its numbers and
+// naming its weekday. Run: build/micro_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Number.hpp"
+#include "Weekday.hpp"
+
+namespace {
+
+void dayOfWeekOfWholeDates(benchmark::State& state) {
+    double year = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dayOfWeek(2, 23, year));
+        year = year < 9999 ? year + 1 : 1;
+    }
+}
+BENCHMARK(dayOfWeekOfWholeDates);
+
+void scan(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        NumberScanner scanner;
+        for (const char c : text) {
+            if (!scanner.take(c)) {
+                break;
+            }
+        }
+        double value = 0;
+        benchmark::DoNotOptimize(scanner.value(value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK_CAPTURE(scan, year, std::string("2013"));
+BENCHMARK_CAPTURE(scan, fraction, std::string("-12.375"));
+BENCHMARK_CAPTURE(scan, exponent, std::string("2.0130e3"));
+BENCHMARK_CAPTURE(scan, seventeen_digits, std::string("12345678901234567"));
+BENCHMARK_CAPTURE(scan, thousand_digits, std::string(1000, '7'));
+
+}  // namespace
+
+BENCHMARK_MAIN();
