@@ -94,11 +94,19 @@ bool Input::refill() {
 }
 
 bool Input::skipSpace() {
-    int c;
-    while ((c = peek()) >= 0 && isSpace(c)) {
-        ++next_;
-    }
-    return c >= 0;
+    // Locals: a store through a char pointer could alias the members.
+    do {
+        const char* p = next_;
+        const char* const end = end_;
+        while (p != end && isSpace(static_cast<unsigned char>(*p))) {
+            ++p;
+        }
+        next_ = p;
+        if (p != end) {
+            return true;
+        }
+    } while (refill());
+    return false;
 }
 
 Read Input::number(double& value) {
@@ -109,11 +117,13 @@ Read Input::number(double& value) {
     // buffer by a character that no number goes on with, are exact in a
     // double as they stand.
     std::uint64_t whole = 0;
-    const char* p = next_;
-    for (; p != end_ && p - next_ < 16 && isDigit(*p); ++p) {
+    const char* const start = next_;
+    const char* const last = start + std::min<std::ptrdiff_t>(end_ - start, 16);
+    const char* p = start;
+    for (; p != last && isDigit(*p); ++p) {
         whole = whole * 10 + static_cast<unsigned>(*p - '0');
     }
-    if (p != next_ && p != end_ && p - next_ < 16 && !continuesNumber(*p)) {
+    if (p != start && p != last && !continuesNumber(*p)) {
         next_ = p;
         value = static_cast<double>(whole);
         return Read::ok;
@@ -131,13 +141,20 @@ Answer Input::answer() {
     if (!skipSpace()) {
         return Answer::ended;
     }
-    const int first = peek();
+    const char first = *next_;
     std::size_t length = 0;
-    int c;
-    while ((c = peek()) >= 0 && !isSpace(c)) {
-        ++next_;
-        ++length;
-    }
+    do {
+        const char* p = next_;
+        const char* const end = end_;
+        while (p != end && !isSpace(static_cast<unsigned char>(*p))) {
+            ++p;
+        }
+        length += static_cast<std::size_t>(p - next_);
+        next_ = p;
+        if (p != end) {
+            break;
+        }
+    } while (refill());
     return length == 1 && (first == 'n' || first == 'N') ? Answer::no : Answer::other;
 }
 

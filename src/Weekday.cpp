@@ -45,7 +45,7 @@ std::int32_t dayOfWeek(double month, double day, double year) {
 }
 
 std::string_view dayName(std::int32_t w) {
-    constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                           "Friday", "Saturday", "Sunday"};
+    static constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                  "Friday", "Saturday", "Sunday"};
     return w >= 1 && w <= 7 ? kNames[w - 1] : std::string_view();
 }
