@@ -31,7 +31,7 @@ class NumberScanner {
                     inFraction_ = true;
                     return true;
                 }
-                if ((c == 'e' || c == 'E') && digits_ > 0) {
+                if ((c == 'e' || c == 'E') && hasDigit_) {
                     state_ = State::exponentSign;
                     return true;
                 }
@@ -61,15 +61,8 @@ class NumberScanner {
     // The number read, once it has ended. False where the text taken is no
     // number ("", "+", ".", "1e", "1e+") or is too large for a double.
     bool value(double& out) const {
-        if (digits_ == 0 || (state_ >= State::exponentSign && !hasExponentDigit_)) {
+        if (!hasDigit_ || (state_ >= State::exponentSign && !hasExponentDigit_)) {
             return false;
-        }
-        // The common case, a whole number of up to 15 digits, is exact as it
-        // stands.
-        if (kept_ <= 15 && scale_ == 0 && !hasExponentDigit_) {
-            const auto magnitude = static_cast<double>(mantissa_);
-            out = negative_ ? -magnitude : magnitude;
-            return true;
         }
         return convert(out);
     }
@@ -88,7 +81,7 @@ class NumberScanner {
     bool convert(double& out) const;
 
     void addDigit(unsigned digit) {
-        ++digits_;
+        hasDigit_ = true;
         if (kept_ == 0 && digit == 0) {
             // A leading zero: only its place matters, and only after the point.
             scale_ -= inFraction_;
@@ -107,8 +100,8 @@ class NumberScanner {
     bool inFraction_ = false;
     bool inexact_ = false;  // a dropped digit was not 0
     bool exponentNegative_ = false;
+    bool hasDigit_ = false;  // in the mantissa, a zero included
     bool hasExponentDigit_ = false;
-    std::size_t digits_ = 0;  // in the mantissa, zeros included
     std::size_t kept_ = 0;
     std::uint64_t mantissa_ = 0;  // the kept digits as an integer, while kept_ <= 19
     // value = kept digits as an integer * 10^(scale_ +- exponent_)
