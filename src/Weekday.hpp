@@ -6,10 +6,11 @@
 
 // The ISO weekday number of month/day/year: 1 = Monday ... 7 = Sunday.
 // Nothing is validated: any three numbers are computed, a month of 13 or 14
-// counts as January or February of the same year, and a day out of its
-// month's range simply adds on. Fractions of a day are dropped.
-// Gives 0 when the weekday sum is not exact in a double (|sum| >= 2^53,
-// roughly |year| > 6.8e15), or is infinite or NaN.
+// counts as January or February of the same year, a day out of its month's
+// range simply adds on, and a fraction of a day is dropped.
+// Exact for every date in whole numbers, however large. A date with a
+// fraction gives 0 where its weekday sum worked in doubles reaches 2^53 in
+// magnitude (years beyond about 6.8e15); infinities and NaN give 0.
 std::int32_t dayOfWeek(double month, double day, double year);
 
 // "Monday" ... "Sunday" for w in [1, 7]; empty for any other w.

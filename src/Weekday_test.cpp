@@ -11,23 +11,6 @@
 
 namespace {
 
-// Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar, in
-// exact integers (Howard Hinnant's days_from_civil). Exact for |y| up to
-// about 2.5e16 in 64 bits.
-std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;                                    // [0, 399]
-    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
-    return era * 146097 + doe - 719468;
-}
-
-// ISO weekday from days since 1970-01-01, a Thursday.
-std::int32_t isoWeekday(std::int64_t days) {
-    return static_cast<std::int32_t>(((days % 7) + 7 + 3) % 7 + 1);
-}
-
 struct Case {
     double month, day, year;
     std::int32_t w;
@@ -51,8 +34,20 @@ TEST(DayOfWeek, KnownDates) {
         {1, 1, 1, 1, "Monday"},        // z 37
         {3, 1, 0, 3, "Wednesday"},     // z 11
         {3, 1, -8, 7, "Sunday"},       // z below the range of a plain remainder
-        {1, 1, -1000000, 6, "Saturday"}, {1, 1.5, 2000, 6, "Saturday"},
+        {1, 1, -1000000, 6, "Saturday"},
+        {1, 1.5, 2000, 6, "Saturday"},
         {1.5, 1, 2000, 6, "Saturday"},  // z 2632: 1.5 is not January, no year shift
+        // Whole numbers whose sum is small, but not exact at every step in
+        // doubles: (month + 1) * 26 rounds.
+        {982144660543610, 1, 2013, 6, "Saturday"},
+        // Whole numbers whose sum passes 2^53.
+        {1, 1, 1e300, 2, "Tuesday"},
+        // A fraction of a day is dropped for negative sums too: 3 1 -100 is a
+        // Thursday, and so is the day before the end of that day.
+        {3, 1.5, -100, 4, "Thursday"},
+        // A fraction just below a whole day: the sum in doubles rounds up to
+        // 2653, the exact sum lies below it.
+        {3, 0.9999999999999999, 2013, 4, "Thursday"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << ' ' << c.day << ' ' << c.year);
@@ -81,33 +76,93 @@ TEST(DayOfWeek, EveryDayOfYearsMinus32767To32767MatchesChrono) {
     }
 }
 
-TEST(DayOfWeek, YearsOutToSixQuadrillionMatchIntegerReference) {
-    std::mt19937_64 random(20261222);
-    std::uniform_int_distribution<int> month(1, 12);
-    std::uniform_int_distribution<int> day(1, 31);
-    std::uniform_real_distribution<double> magnitude(0, 15.778);  // 10^15.778 ~ 6e15
-    const std::int64_t limit = 6'000'000'000'000'000;
-    std::int64_t years[100'000] = {limit, -limit, limit - 1, -limit + 1};
-    for (std::size_t i = 4; i < std::size(years); ++i) {
-        const auto y = static_cast<std::int64_t>(std::pow(10.0, magnitude(random)));
-        years[i] = std::min(y, limit) * (i % 2 ? -1 : 1);
+// Random whole numbers of magnitude 10^0 to 10^digits, of either sign.
+class WholeNumbers {
+  public:
+    WholeNumbers(std::uint64_t seed, double digits) : random_(seed), magnitude_(0, digits) {}
+    double operator()() {
+        const double x = std::floor(std::pow(10.0, magnitude_(random_)));
+        return sign_(random_) ? -x : x;
     }
-    for (const std::int64_t y : years) {
+
+  private:
+    std::mt19937_64 random_;
+    std::uniform_real_distribution<double> magnitude_;
+    std::bernoulli_distribution sign_;
+};
+
+__extension__ typedef __int128 Int128;
+
+// Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar, in
+// exact integers (Howard Hinnant's days_from_civil), here in 128 bits:
+// exact for |y| up to about 10^33.
+Int128 daysFromCivil(Int128 y, Int128 m, Int128 d) {
+    y -= m <= 2;
+    const Int128 era = (y >= 0 ? y : y - 399) / 400;
+    const Int128 yoe = y - era * 400;                                    // [0, 399]
+    const Int128 doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
+    const Int128 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
+    return era * 146097 + doe - 719468;
+}
+
+TEST(DayOfWeek, WholeYearsOutTo10To30MatchA128BitCalendar) {
+    WholeNumbers years(20261222, 30);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> month(1, 14);
+    std::uniform_int_distribution<int> day(0, 40);
+    for (int i = 0; i < 200'000; ++i) {
+        const double y = years();
         const int m = month(random);
         const int d = day(random);
-        const std::int32_t expected = isoWeekday(daysFromCivil(y, m, d));
-        ASSERT_EQ(dayOfWeek(m, d, static_cast<double>(y)), expected) << m << ' ' << d << ' ' << y;
+        // Months 13 and 14 are January and February of the same year; a day
+        // off the month's range counts on from its first day.
+        const Int128 days = daysFromCivil(static_cast<Int128>(y), m > 12 ? m - 12 : m, 1) + d - 1;
+        // 1970-01-01 was a Thursday.
+        const auto expected = static_cast<std::int32_t>(((days % 7) + 7 + 3) % 7 + 1);
+        ASSERT_EQ(dayOfWeek(m, d, y), expected) << m << ' ' << d << ' ' << y;
     }
 }
 
-TEST(DayOfWeek, InexactSumsInfinitiesAndNanGiveZero) {
+// The weekday sum worked in doubles, as the congruence is written, and its
+// weekday by a non-negative remainder of the floor.
+std::int32_t dayOfWeekInDoubles(double month, double day, double year) {
+    if (month == 1) {
+        month = 13;
+    } else if (month == 2) {
+        month = 14;
+    }
+    if (month == 13 || month == 14) {
+        year -= 1;
+    }
+    const double z = std::floor((month + 1) * 26 / 10) + day + year + std::floor(year / 4) +
+                     std::floor(year / 100) * 6 + std::floor(year / 400);
+    const auto r = static_cast<std::int64_t>(std::floor(z)) % 7;
+    return static_cast<std::int32_t>((r + 7 + 5) % 7 + 1);
+}
+
+TEST(DayOfWeek, WholeNumbersBelow2To45GiveWhatTheSumInDoublesGives) {
+    // Below 2^45 every step of the sum in doubles is exact.
+    const double digits = 45 * std::log10(2.0);
+    WholeNumbers months(1, digits);
+    WholeNumbers days(2, digits);
+    WholeNumbers years(3, digits);
+    for (int i = 0; i < 300'000; ++i) {
+        // Small numbers too, and the months that move the year.
+        const double m = i % 3 == 0 ? static_cast<double>(i % 17) - 1 : months();
+        const double d = i % 5 == 0 ? static_cast<double>(i % 43) - 1 : days();
+        const double y = years();
+        ASSERT_EQ(dayOfWeek(m, d, y), dayOfWeekInDoubles(m, d, y)) << m << ' ' << d << ' ' << y;
+    }
+}
+
+TEST(DayOfWeek, InfinitiesNanAndFractionalSumsFrom2To53GiveZero) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double max = std::numeric_limits<double>::max();
     const double cases[][3] = {
-        {1, 1, 1e16},  {1, 1, -1e16}, {1, 1, max},   {1, 1, -max},    {1, 1, inf},
-        {1, 1, -inf},  {1, 1, nan},   {1, 1e300, 1}, {1, inf, 1},     {1, nan, 1},
-        {1e300, 1, 1}, {-inf, 1, 1},  {nan, 1, 1},   {nan, nan, nan},
+        {1, 1, inf},    {1, 1, -inf},   {1, 1, nan},     {1, inf, 1},
+        {1, nan, 1},    {-inf, 1, 1},   {nan, 1, 1},     {nan, nan, nan},
+        {1, 1.5, 1e16}, {1, 1.5, -max}, {2.5, 1, 1e300}, {3, 0.5, -7.3e15},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dayOfWeek(c[0], c[1], c[2]), 0) << c[0] << ' ' << c[1] << ' ' << c[2];
