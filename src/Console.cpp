@@ -12,20 +12,6 @@
 
 namespace {
 
-// The classic locale's white space.
-bool isSpace(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// True for what may follow the digits of a number's whole part.
-bool continuesNumber(char c) {
-    return isDigit(c) || c == '.' || c == 'e' || c == 'E';
-}
-
 // True if a read of fd would return at once.
 bool readable(int fd) {
     pollfd p{fd, POLLIN, 0};
@@ -67,8 +53,12 @@ void Output::flush() {
     size_ = 0;
 }
 
+// Bytes after the buffer that a read may not fill, so that scanShortWhole
+// can always read 8 bytes at a time.
+constexpr std::size_t kPadding = 8;
+
 Input::Input(int fd, Output& output, std::size_t capacity)
-    : fd_(fd), output_(output), buffer_(new char[capacity]), capacity_(capacity) {}
+    : fd_(fd), output_(output), buffer_(new char[capacity + kPadding]()), capacity_(capacity) {}
 
 bool Input::refill() {
     if (ended_) {
@@ -93,19 +83,12 @@ bool Input::refill() {
     }
 }
 
-bool Input::skipSpace() {
-    // Locals: a store through a char pointer could alias the members.
-    do {
-        const char* p = next_;
-        const char* const end = end_;
-        while (p != end && isSpace(static_cast<unsigned char>(*p))) {
-            ++p;
-        }
-        next_ = p;
-        if (p != end) {
+bool Input::skipSpaceAcrossReads() {
+    while (refill()) {
+        if (skipSpaceInBuffer()) {
             return true;
         }
-    } while (refill());
+    }
     return false;
 }
 
@@ -113,22 +96,9 @@ Read Input::number(double& value) {
     if (!skipSpace()) {
         return Read::ended;
     }
-    // Most numbers are whole and short. Up to 15 digits, followed in the
-    // buffer by a character that no number goes on with, are exact in a
-    // double as they stand.
-    std::uint64_t whole = 0;
-    const char* const start = next_;
-    const char* const last = start + std::min<std::ptrdiff_t>(end_ - start, 16);
-    const char* p = start;
-    for (; p != last && isDigit(*p); ++p) {
-        whole = whole * 10 + static_cast<unsigned>(*p - '0');
-    }
-    if (p != start && p != last && !continuesNumber(*p)) {
-        next_ = p;
-        value = static_cast<double>(whole);
+    if (scanShortWhole(next_, end_, value)) {
         return Read::ok;
     }
-
     NumberScanner scanner;
     int c;
     while ((c = peek()) >= 0 && scanner.take(static_cast<char>(c))) {
@@ -142,11 +112,15 @@ Answer Input::answer() {
         return Answer::ended;
     }
     const char first = *next_;
+    if (end_ - next_ > 1 && isSpace(next_[1])) {  // a word of one letter
+        ++next_;
+        return first == 'n' || first == 'N' ? Answer::no : Answer::other;
+    }
     std::size_t length = 0;
     do {
         const char* p = next_;
         const char* const end = end_;
-        while (p != end && !isSpace(static_cast<unsigned char>(*p))) {
+        while (p != end && !isSpace(*p)) {
             ++p;
         }
         length += static_cast<std::size_t>(p - next_);

@@ -60,13 +60,31 @@ class Input {
     void skipLine();
 
   private:
+    // The classic locale's white space.
+    static bool isSpace(char c) {
+        return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+    }
     // The next byte, or -1 at the end of the input.
     int peek() {
         return next_ != end_ || refill() ? static_cast<unsigned char>(*next_) : -1;
     }
     bool refill();
     // False at the end of the input.
-    bool skipSpace();
+    bool skipSpace() {
+        return skipSpaceInBuffer() || skipSpaceAcrossReads();
+    }
+    // False if the buffer holds nothing after the white space.
+    bool skipSpaceInBuffer() {
+        // Locals: a store through a char pointer could alias the members.
+        const char* p = next_;
+        const char* const end = end_;
+        while (p != end && isSpace(*p)) {
+            ++p;
+        }
+        next_ = p;
+        return p != end;
+    }
+    bool skipSpaceAcrossReads();
 
     int fd_;
     Output& output_;

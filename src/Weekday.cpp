@@ -19,9 +19,10 @@
 //
 // Only z modulo 7 matters, and it does not change when the month moves by
 // 35 (z moves by 13 * 35 / 5 = 91 = 13 * 7), the day by 7, or the year by 400
-// (z moves by 400 + 100 + 6 * 4 + 1 = 525 = 75 * 7). So each number is
-// reduced first, exactly, and the rest is small integer arithmetic: exact
-// for every date, however large its numbers. Wherever the sum worked in
+// (z moves by 400 + 100 + 6 * 4 + 1 = 525 = 75 * 7). So a number of any size
+// or sign is reduced first, exactly, and the sum is worked in integers:
+// exact for every date, however large its numbers. Whole numbers in
+// [0, 2^32), most dates, need no reduction. Wherever the sum worked in
 // doubles is exact at every step (every whole date with all three numbers
 // below about 2^45 in magnitude), it is the same sum, and so the same w.
 
@@ -31,58 +32,44 @@ constexpr int kMonthPeriod = 35;
 constexpr int kDayPeriod = 7;
 constexpr int kYearPeriod = 400;
 
-// Beyond it, a sum with a fraction is not exact in a double; below it every
-// whole number is.
+// Beyond it, a sum with a fraction is not exact in a double.
 constexpr double kExactLimit = 0x1p53;
 
-// Every double of magnitude below it, once whole, fits an int64_t.
-constexpr double kInt64Limit = 0x1p63;
+// Whole numbers below it need no reduction: the sum of three of them fits
+// 64 bits with room to spare.
+constexpr double kSmallLimit = 0x1p32;
 
-// x mod n in [0, n), for any x.
-int mod(std::int64_t x, int n) {
-    const auto r = static_cast<int>(x % n);  // (-n, n)
-    return r < 0 ? r + n : r;
+// The sum z itself, for a month m, day d and year y, all whole in
+// [0, 2^32), and t = floor(13 * the month's fraction) in [0, 12]. The year
+// is the counting year plus 400, which keeps it non-negative when it is
+// lowered and changes nothing modulo 7. (13 * (m + 1) + t) / 5 is
+// floor(13 * (m + 1 + the fraction) / 5): 13 * (m + 1) + t is whole, and the
+// rest of 13 * the fraction, below 1, cannot carry it past a multiple of 5.
+std::uint64_t weekdaySum(std::uint64_t m, std::uint64_t t, std::uint64_t d, std::uint64_t y) {
+    return (13 * (m + 1) + t) / 5 + d + y + y / 4 + 6 * (y / 100) + y / 400;
+}
+
+// w for a sum z >= 0. For dates before year 1 the sum is made non-negative
+// by the reductions, so the remainder is the non-negative one and those
+// dates get their weekday too.
+std::int32_t weekdayOf(std::uint64_t z) {
+    return static_cast<std::int32_t>((z + 5) % 7 + 1);  // [1, 7]
+}
+
+// True if x is whole and in [0, 2^32), which i is then set to.
+bool toSmall(double x, std::uint64_t& i) {
+    if (!(x >= 0 && x < kSmallLimit)) {  // also false for NaN
+        return false;
+    }
+    i = static_cast<std::uint64_t>(static_cast<std::int64_t>(x));  // the cheaper conversion
+    return static_cast<double>(i) == x;
 }
 
 // floor(x) mod n in [0, n), for any finite x. fmod is exact for every pair
 // of doubles, and floor(x) is a whole double.
-int floorMod(double x, int n) {
+std::uint64_t floorMod(double x, int n) {
     const double r = std::fmod(std::floor(x), n);  // (-n, n), whole
-    return static_cast<int>(r < 0 ? r + n : r);
-}
-
-// True if x is whole and fits an int64_t, which is then set to it.
-bool toInt64(double x, std::int64_t& i) {
-    if (!(std::fabs(x) < kInt64Limit)) {  // also false for NaN
-        return false;
-    }
-    i = static_cast<std::int64_t>(x);
-    return static_cast<double>(i) == x;
-}
-
-// The month's part of z, floor((13 * (m + 1) + t) / 5), for a month
-// m in [0, 34] and t = floor(13 * the month's fraction) in [0, 12].
-int monthShift(int m, int t) {
-    return (13 * (m + 1) + t) / 5;
-}
-
-// The year's whole part in z, y + floor(y / 4) + 6 * floor(y / 100) +
-// floor(y / 400), for y in [0, 399]: floor(y / 400) is 0 there.
-int yearShift(int y) {
-    return y + y / 4 + 6 * (y / 100);
-}
-
-// w for z modulo 7 in [0, 6]: the remainder is taken non-negative, so that
-// dates before year 1 get their weekday too.
-std::int32_t weekdayOf(int z) {
-    return (z % 7 + 5) % 7 + 1;  // [1, 7]
-}
-
-// The sum worked in doubles as written: used only to bound the dates with a
-// fraction, which are named while it stays below 2^53 in magnitude.
-double sumInDoubles(double month, double day, double year) {
-    return std::floor((month + 1) * 26 / 10) + day + year + std::floor(year / 4) +
-           std::floor(year / 100) * 6 + std::floor(year / 400);
+    return static_cast<std::uint64_t>(r < 0 ? r + n : r);
 }
 
 // floor(a + b), exactly, for a and b in (-1, 1). The rounded sum s and its
@@ -103,28 +90,37 @@ int floorOf13Times(double r) {
     return static_cast<int>(f) - (std::fma(13, r, -f) < 0);  // [-13, 12]
 }
 
-// z modulo 7 for a date with a fraction, or with numbers too large for an
-// int64_t. Each number x is its whole part floor(x) and a fraction in
-// [0, 1); x - trunc(x) is exact, floor(x) - x need not be, so the
-// fractions are worked from r = x - trunc(x) in (-1, 1), which is the
-// fraction less 1 where r < 0. The floors of year / 4, / 100 and / 400 see
-// only floor(year); the year's and the day's fractions add floor of their
-// sum, 0 or 1; the month's adds t = floor(13 * its fraction) to 13 * (m + 1)
-// before the division by 5, since (13 * (m + 1) + t) has no fraction left
-// to carry past a multiple of 5.
-int realSumMod7(double month, double day, double year, bool yearBefore) {
+// The sum worked in doubles as written: used only to bound the dates with a
+// fraction, which are named while it stays below 2^53 in magnitude.
+double sumInDoubles(double month, double day, double year) {
+    return std::floor((month + 1) * 26 / 10) + day + year + std::floor(year / 4) +
+           std::floor(year / 100) * 6 + std::floor(year / 400);
+}
+
+// w for any date: numbers of any size and sign, and fractions. Each number
+// is reduced by its period, exactly. Each number x is its whole part
+// floor(x) and a fraction in [0, 1); x - trunc(x) is exact where floor(x) - x
+// need not be, so the fractions are worked from r = x - trunc(x) in (-1, 1),
+// which is the fraction less 1 where r < 0. The floors of year / 4, / 100
+// and / 400 see only floor(year); the day's and the year's fractions add
+// floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
+// Kept out of line, so that the common case costs no saved registers.
+[[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year, bool yearBefore) {
+    if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
+        return 0;
+    }
     const double rm = month - std::trunc(month);
     const double rd = day - std::trunc(day);
     const double ry = year - std::trunc(year);
-    const int t = floorOf13Times(rm) + 13 * (rm < 0);                // [0, 12]
-    const int fractions = floorOfSum(rd, ry) + (rd < 0) + (ry < 0);  // [0, 1]
-    int y = floorMod(year, kYearPeriod);
-    if (yearBefore) {
-        y = (y + kYearPeriod - 1) % kYearPeriod;
+    if ((rm != 0 || rd != 0 || ry != 0) &&
+        !(std::fabs(sumInDoubles(month, day, year - yearBefore)) < kExactLimit)) {
+        return 0;
     }
-    return (monthShift(floorMod(month, kMonthPeriod), t) + floorMod(day, kDayPeriod) +
-            yearShift(y) + fractions) %
-           7;
+    const auto t = static_cast<std::uint64_t>(floorOf13Times(rm) + 13 * (rm < 0));  // [0, 12]
+    const auto fractions = static_cast<std::uint64_t>(floorOfSum(rd, ry) + (rd < 0) + (ry < 0));
+    return weekdayOf(weekdaySum(floorMod(month, kMonthPeriod), t,
+                                floorMod(day, kDayPeriod) + fractions,
+                                floorMod(year, kYearPeriod) + kYearPeriod - yearBefore));
 }
 
 }  // namespace
@@ -135,30 +131,17 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     } else if (month == 2) {
         month = 14;
     }
-    // The year is lowered after it is reduced, where the 1 cannot be lost
-    // to rounding.
+    // The year is lowered in the sum, after any reduction, where the 1
+    // cannot be lost to rounding.
     const bool yearBefore = month == 13 || month == 14;
 
-    std::int64_t m = 0;
-    std::int64_t d = 0;
-    std::int64_t y = 0;
-    if (toInt64(month, m) && toInt64(day, d) && toInt64(year, y)) {
-        int yr = mod(y, kYearPeriod);
-        if (yearBefore) {
-            yr = (yr + kYearPeriod - 1) % kYearPeriod;
-        }
-        return weekdayOf(monthShift(mod(m, kMonthPeriod), 0) + mod(d, kDayPeriod) + yearShift(yr));
+    std::uint64_t m = 0;
+    std::uint64_t d = 0;
+    std::uint64_t y = 0;
+    if (toSmall(month, m) && toSmall(day, d) && toSmall(year, y)) {
+        return weekdayOf(weekdaySum(m, 0, d, y + kYearPeriod - yearBefore));
     }
-
-    if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
-        return 0;
-    }
-    const bool whole =
-        month == std::floor(month) && day == std::floor(day) && year == std::floor(year);
-    if (!whole && !(std::fabs(sumInDoubles(month, day, year - yearBefore)) < kExactLimit)) {
-        return 0;
-    }
-    return weekdayOf(realSumMod7(month, day, year, yearBefore));
+    return anyDayOfWeek(month, day, year, yearBefore);
 }
 
 std::string_view dayName(std::int32_t w) {
