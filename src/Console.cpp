@@ -53,12 +53,17 @@ void Output::flush() {
     size_ = 0;
 }
 
-// Bytes after the buffer that a read may not fill, so that scanShortWhole
-// can always read 8 bytes at a time.
-constexpr std::size_t kPadding = 8;
+namespace {
+
+constexpr char kEndMark = '\0';
+
+}  // namespace
 
 Input::Input(int fd, Output& output, std::size_t capacity)
-    : fd_(fd), output_(output), buffer_(new char[capacity + kPadding]()), capacity_(capacity) {}
+    : fd_(fd), output_(output), buffer_(new char[capacity + 1]), capacity_(capacity) {
+    next_ = end_ = buffer_.get();
+    buffer_[0] = kEndMark;
+}
 
 bool Input::refill() {
     if (ended_) {
@@ -79,6 +84,7 @@ bool Input::refill() {
         }
         next_ = buffer_.get();
         end_ = next_ + n;
+        buffer_[static_cast<std::size_t>(n)] = kEndMark;
         return true;
     }
 }
@@ -112,7 +118,7 @@ Answer Input::answer() {
         return Answer::ended;
     }
     const char first = *next_;
-    if (end_ - next_ > 1 && isSpace(next_[1])) {  // a word of one letter
+    if (isSpace(next_[1])) {  // a word of one letter; the end mark is no space
         ++next_;
         return first == 'n' || first == 'N' ? Answer::no : Answer::other;
     }

@@ -1,7 +1,8 @@
 // Buffered standard input and output for the dialogue. Output is held back
 // until the program is about to wait for input, or ends, so a person or a
 // program at the other end always sees every prompt before it is asked to
-// answer, while a piped session costs a few system calls per 64 KiB.
+// answer, while a piped session costs a system call per kInputCapacity
+// bytes read and per kOutputCapacity bytes written.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,14 @@
 #include <memory>
 #include <string_view>
 
+// A session writes much more than it reads. Writes to a file cost a fixed
+// part per call: 1 MiB pieces take a tenth less time than 64 KiB pieces.
+constexpr std::size_t kOutputCapacity = 1024 * 1024;
+constexpr std::size_t kInputCapacity = 64 * 1024;
+
 class Output {
   public:
-    explicit Output(int fd, std::size_t capacity = 64 * 1024);
+    explicit Output(int fd, std::size_t capacity = kOutputCapacity);
 
     void write(std::string_view text) {
         if (text.size() <= capacity_ - size_) {
@@ -49,7 +55,7 @@ class Input {
   public:
     // Reads fd in pieces of up to `capacity` bytes; before a read that would
     // wait, flushes `output`.
-    Input(int fd, Output& output, std::size_t capacity = 64 * 1024);
+    Input(int fd, Output& output, std::size_t capacity = kInputCapacity);
 
     // Skips white space, then reads one number as `std::istream >> double`
     // reads it in the classic locale: what follows it stays unread.
@@ -75,14 +81,13 @@ class Input {
     }
     // False if the buffer holds nothing after the white space.
     bool skipSpaceInBuffer() {
-        // Locals: a store through a char pointer could alias the members.
+        // A local: a store through a char pointer could alias the members.
         const char* p = next_;
-        const char* const end = end_;
-        while (p != end && isSpace(*p)) {
+        while (isSpace(*p)) {  // stops at the end mark at the latest
             ++p;
         }
         next_ = p;
-        return p != end;
+        return p != end_;
     }
     bool skipSpaceAcrossReads();
 
@@ -90,7 +95,10 @@ class Input {
     Output& output_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
-    const char* next_ = nullptr;
-    const char* end_ = nullptr;
+    // The bytes read and not yet taken. *end_ is kEndMark, a byte that is
+    // neither white space nor a digit, so that a scan over either stops at
+    // the end of the bytes read with no bound check of its own.
+    const char* next_;
+    const char* end_;
     bool ended_ = false;
 };

@@ -1,6 +1,9 @@
 // The dialogue: ask for a date, name its weekday, ask whether to go on.
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Console.hpp"
@@ -38,6 +41,23 @@ Date readDate(Input& input, double& month, double& day, double& year) {
     return Date::read;
 }
 
+// What follows a date whose weekday number is w, for w in [0, 7]: the
+// weekday's name and a line end, where w has a name, then the question.
+// Made once, so that each pass writes one piece after its date.
+std::array<std::string, 8> makeReplies() {
+    std::array<std::string, 8> replies;
+    for (std::int32_t w = 0; w < 8; ++w) {
+        std::string& reply = replies[static_cast<std::size_t>(w)];
+        const std::string_view name = dayName(w);
+        if (!name.empty()) {
+            reply += name;
+            reply += '\n';
+        }
+        reply += kAgainPrompt;
+    }
+    return replies;
+}
+
 }  // namespace
 
 int main() {
@@ -47,6 +67,7 @@ int main() {
     double day = 0;
     double year = 0;
     int status = 0;
+    const std::array<std::string, 8> replies = makeReplies();
     while (!output.failed()) {
         output.write(kDatePrompt);
         const Date date = readDate(input, month, day, year);
@@ -62,13 +83,10 @@ int main() {
             continue;
         }
 
-        const std::string_view name = dayName(dayOfWeek(month, day, year));
-        if (!name.empty()) {
-            output.write(name);
-            output.write("\n");
-        }
-
-        output.write(kAgainPrompt);
+        // The weekday's name on a line of its own, if it has one, then the
+        // question.
+        const std::int32_t w = dayOfWeek(month, day, year);
+        output.write(replies[static_cast<std::size_t>(w >= 1 && w <= 7 ? w : 0)]);
         if (input.answer() != Answer::other) {
             break;  // "n", "N" or the end of the input
         }

@@ -4,10 +4,8 @@
 // however long the number.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // True for the characters that may follow the digits of a number's whole
 // part and go on with it (besides more digits).
@@ -118,46 +116,28 @@ class NumberScanner {
     char keptDigits_[kMaxDigits];
 };
 
-// The most digits scanShortWhole reads: it looks at 8 bytes at a time, and
-// the one after the digits must be among them.
-constexpr std::size_t kShortWholeDigits = 7;
+// The most digits of a whole number that is exact in a double as it
+// stands: 10^15 < 2^53.
+constexpr std::size_t kExactWholeDigits = 15;
 
-// Reads at p a whole number of 1 to kShortWholeDigits digits that the
-// character after it ends, as NumberScanner would read it, and moves p past
-// it. Only where that character lies before `end`, so that the number is
-// whole in the text; false, with p unmoved, otherwise. Reads the 8 bytes from
-// p, which must all be readable even past `end`.
+// Reads at p a whole number of 1 to kExactWholeDigits digits, as
+// NumberScanner would read it, and moves p past it. Only where the
+// character after its digits lies before `end` and goes on with no number,
+// so that the number is whole in the text; false, with p unmoved, otherwise.
+// Some byte from p to `end` must be no digit.
 inline bool scanShortWhole(const char*& p, const char* end, double& value) {
-    if constexpr (std::endian::native != std::endian::little) {
+    const char* q = p;
+    std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
+    while (static_cast<unsigned char>(*q - '0') <= 9) {
+        whole = whole * 10 + static_cast<unsigned char>(*q - '0');
+        ++q;
+    }
+    // 1 to kExactWholeDigits digits, in one comparison.
+    if (static_cast<std::size_t>(q - p - 1) >= kExactWholeDigits || q == end ||
+        continuesWholePart(*q)) {
         return false;
     }
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, p, sizeof bytes);  // p[0] in the lowest byte
-    // A byte is a digit when its high nibble is 3 and adding 6 leaves it 3.
-    // A carry out of a byte only comes from one that is no digit, and moves
-    // into the bytes after it: the first byte that is no digit is found
-    // right.
-    const std::uint64_t high = bytes & (0xF0 * kOnes);
-    const std::uint64_t raised = (bytes + 0x06 * kOnes) & (0xF0 * kOnes);
-    const std::uint64_t notDigits = (high ^ (0x30 * kOnes)) | (raised ^ (0x30 * kOnes));
-    if (notDigits == 0) {
-        return false;  // eight digits or more
-    }
-    const auto length = static_cast<std::size_t>(std::countr_zero(notDigits) / 8);  // [0, 7]
-    if (length == 0 || length >= static_cast<std::size_t>(end - p) ||
-        continuesWholePart(p[length])) {
-        return false;
-    }
-    // The digits' values, moved up so that zeros stand before them, then
-    // added up in pairs, fours and all eight, most significant first. A
-    // borrow of the subtraction moves only into the bytes shifted out.
-    std::uint64_t digits = (bytes - 0x30 * kOnes) << (8 * (8 - length));
-    digits = digits * 10 + (digits >> 8);
-    digits = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-              ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-             32;
-    value = static_cast<double>(static_cast<std::uint32_t>(digits));
-    p += length;
+    value = static_cast<double>(static_cast<std::int64_t>(whole));  // the cheaper conversion
+    p = q;
     return true;
 }

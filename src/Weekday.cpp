@@ -39,6 +39,20 @@ constexpr double kExactLimit = 0x1p53;
 // 64 bits with room to spare.
 constexpr double kSmallLimit = 0x1p32;
 
+// Makes January and February months 13 and 14, by exact equality: 1.5 is
+// neither. True if the month is then 13 or 14, whose year is the one before
+// (a month typed as 13 or 14 moves the year too). The year is lowered in the
+// sum, after any reduction, where the 1 cannot be lost to rounding.
+template <typename Number>
+bool countFromMarch(Number& month) {
+    if (month == 1) {
+        month = 13;
+    } else if (month == 2) {
+        month = 14;
+    }
+    return month == 13 || month == 14;
+}
+
 // The sum z itself, for a month m, day d and year y, all whole in
 // [0, 2^32), and t = floor(13 * the month's fraction) in [0, 12]. The year
 // is the counting year plus 400, which keeps it non-negative when it is
@@ -105,7 +119,8 @@ double sumInDoubles(double month, double day, double year) {
 // and / 400 see only floor(year); the day's and the year's fractions add
 // floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
 // Kept out of line, so that the common case costs no saved registers.
-[[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year, bool yearBefore) {
+[[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year,
+                                            bool yearBefore) {
     if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
         return 0;
     }
@@ -126,21 +141,14 @@ double sumInDoubles(double month, double day, double year) {
 }  // namespace
 
 std::int32_t dayOfWeek(double month, double day, double year) {
-    if (month == 1) {
-        month = 13;
-    } else if (month == 2) {
-        month = 14;
-    }
-    // The year is lowered in the sum, after any reduction, where the 1
-    // cannot be lost to rounding.
-    const bool yearBefore = month == 13 || month == 14;
-
     std::uint64_t m = 0;
     std::uint64_t d = 0;
     std::uint64_t y = 0;
     if (toSmall(month, m) && toSmall(day, d) && toSmall(year, y)) {
+        const bool yearBefore = countFromMarch(m);
         return weekdayOf(weekdaySum(m, 0, d, y + kYearPeriod - yearBefore));
     }
+    const bool yearBefore = countFromMarch(month);
     return anyDayOfWeek(month, day, year, yearBefore);
 }
 
