@@ -12,10 +12,32 @@
 
 namespace {
 
-// True if a read of fd would return at once.
+// True if fd has bytes to read now. A poll that fails, or reports only an
+// error or a hang-up, says no: the caller flushes its output, which is
+// never wrong before a read.
 bool readable(int fd) {
     pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1;
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+// After EAGAIN on a descriptor in non-blocking mode, which belongs to the
+// open file and so may have been set by whoever shares it: waits with no
+// time limit until fd is ready for `event` (POLLIN or POLLOUT), or has an
+// error or a hang-up that the next read or write will report. False if
+// poll itself fails; otherwise `ready` tells whether `event` came, so that
+// a caller meeting EAGAIN again after a wait without it can give up instead
+// of spinning.
+bool waitFor(int fd, short event, bool& ready) {
+    pollfd p{fd, event, 0};
+    int n;
+    while ((n = poll(&p, 1, -1)) < 0 && errno == EINTR) {
+    }
+    ready = n == 1 && (p.revents & event) != 0;
+    return n == 1;
+}
+
+bool wouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
 }
 
 }  // namespace
@@ -38,17 +60,21 @@ void Output::writeLong(std::string_view text) {
 void Output::flush() {
     const char* data = buffer_.get();
     std::size_t left = failed_ ? 0 : size_;
+    bool ready = true;
     while (left > 0) {
         const ssize_t n = ::write(fd_, data, left);
-        if (n < 0 && errno == EINTR) {
+        if (n > 0) {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+            ready = true;
+        } else if (n < 0 && errno == EINTR) {
             continue;
-        }
-        if (n <= 0) {
+        } else if (n < 0 && wouldBlock(errno) && ready && waitFor(fd_, POLLOUT, ready)) {
+            continue;
+        } else {
             failed_ = true;
             break;
         }
-        data += n;
-        left -= static_cast<std::size_t>(n);
     }
     size_ = 0;
 }
@@ -72,20 +98,29 @@ bool Input::refill() {
     if (!readable(fd_)) {
         output_.flush();
     }
+    bool ready = true;
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.get(), capacity_);
+        if (n > 0) {
+            next_ = buffer_.get();
+            end_ = next_ + n;
+            buffer_[static_cast<std::size_t>(n)] = kEndMark;
+            return true;
+        }
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            // An error reads as the end: nothing more can come.
-            ended_ = true;
-            return false;
+        if (n < 0 && wouldBlock(errno) && ready) {
+            output_.flush();  // for a wait that the check above did not foresee
+            if (waitFor(fd_, POLLIN, ready)) {
+                continue;
+            }
         }
-        next_ = buffer_.get();
-        end_ = next_ + n;
-        buffer_[static_cast<std::size_t>(n)] = kEndMark;
-        return true;
+        // The end of the input, or an error: either way nothing more comes,
+        // but an error is no end the dialogue may take for success.
+        ended_ = true;
+        failed_ = n != 0;
+        return false;
     }
 }
 

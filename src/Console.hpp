@@ -27,7 +27,8 @@ class Output {
             writeLong(text);
         }
     }
-    // Writes out what is held. Once a write has failed, output is dropped.
+    // Writes out what is held, waiting for a descriptor in non-blocking mode
+    // as long as it takes. Once a write has failed, output is dropped.
     void flush();
     bool failed() const {
         return failed_;
@@ -54,7 +55,8 @@ enum class Answer { no, other, ended };
 class Input {
   public:
     // Reads fd in pieces of up to `capacity` bytes; before a read that would
-    // wait, flushes `output`.
+    // wait, flushes `output`. A descriptor in non-blocking mode is waited for
+    // as a blocking one would be.
     Input(int fd, Output& output, std::size_t capacity = kInputCapacity);
 
     // Skips white space, then reads one number as `std::istream >> double`
@@ -64,6 +66,11 @@ class Input {
     Answer answer();
     // Drops the rest of the current line, its line end included.
     void skipLine();
+    // True once a read has failed with an error, not at the end of the
+    // input. From then on the input reads as ended.
+    bool failed() const {
+        return failed_;
+    }
 
   private:
     // The classic locale's white space.
@@ -101,4 +108,5 @@ class Input {
     const char* next_;
     const char* end_;
     bool ended_ = false;
+    bool failed_ = false;
 };

@@ -17,7 +17,7 @@ constexpr std::string_view kAgainPrompt = "Would you like to enter another date 
 // Exit statuses besides 0 (the user declined another date, or the input
 // ended where a new date or an answer would begin).
 constexpr int kInputEndedInDate = 1;
-constexpr int kOutputFailed = 2;
+constexpr int kReadOrWriteFailed = 2;  // the input could not be read or the output written
 
 enum class Date {
     read,
@@ -92,5 +92,5 @@ int main() {
         }
     }
     output.flush();
-    return output.failed() ? kOutputFailed : status;
+    return output.failed() || input.failed() ? kReadOrWriteFailed : status;
 }
