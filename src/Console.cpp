@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Number.hpp"
+#include "NumberScanner.hpp"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ReadingCheck.hpp"
+#include "TestSupport.hpp"
 
 namespace {
 
 // Byte counts per read: a token straddles reads at every size but the last.
-constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, 64 * 1024};
+constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, kInputCapacity};
 
-using check::inputTrace;
-using check::standardTrace;
-using check::TextFile;
+using test_support::inputTrace;
+using test_support::standardTrace;
+using test_support::TextFile;
 
 TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
     const std::string texts[] = {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Number.hpp"
+#include "NumberScanner.hpp"
 #include "Weekday.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Number.hpp"
+#include "NumberScanner.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "ReadingCheck.hpp"
+#include "TestSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (check::scanned(text) != check::standard(text)) {
+    if (test_support::scanned(text) != test_support::standard(text)) {
         std::fputs("NumberScanner differs from the standard extraction\n", stderr);
         std::abort();
     }
     // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,
-    // and with whole-buffer reads, which take the fast path for whole numbers.
-    const check::Trace expected = check::standardTrace(text);
+    // and with reads of the size the program uses.
+    const test_support::Trace expected = test_support::standardTrace(text);
     const std::size_t small = size == 0 ? 1 : data[0] % 8 + 1;
-    if (check::inputTrace(text, small) != expected ||
-        check::inputTrace(text, 1 << 16) != expected) {
+    if (test_support::inputTrace(text, small) != expected ||
+        test_support::inputTrace(text, kInputCapacity) != expected) {
         std::fputs("Input differs from the standard extraction\n", stderr);
         std::abort();
     }

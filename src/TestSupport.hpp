@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Console.hpp"
-#include "Number.hpp"
+#include "NumberScanner.hpp"
 
-namespace check {
+namespace test_support {
 
 struct Reading {
     bool ok;
@@ -136,4 +136,4 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
     }
 }
 
-}  // namespace check
+}  // namespace test_support

@@ -1,16 +1,16 @@
-#include "Number.hpp"
+#include "NumberScanner.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "ReadingCheck.hpp"
+#include "TestSupport.hpp"
 
 namespace {
 
-using check::scanned;
-using check::standard;
+using test_support::scanned;
+using test_support::standard;
 
 void expectSame(const std::string& text) {
     EXPECT_EQ(scanned(text), standard(text)) << '"' << text.substr(0, 80) << '"';
