@@ -12,6 +12,9 @@
 
 namespace {
 
+// Stands after the bytes read: see Input::end_.
+constexpr char kEndMark = '\0';
+
 // True if fd has bytes to read now. A poll that fails, or reports only an
 // error or a hang-up, says no: the caller flushes its output, which is
 // never wrong before a read.
@@ -79,14 +82,8 @@ void Output::flush() {
     size_ = 0;
 }
 
-namespace {
-
-constexpr char kEndMark = '\0';
-
-}  // namespace
-
 Input::Input(int fd, Output& output, std::size_t capacity)
-    : fd_(fd), output_(output), buffer_(new char[capacity + 1]), capacity_(capacity) {
+    : fd_(fd), output_(output), buffer_(new char[capacity + sizeof kEndMark]), capacity_(capacity) {
     next_ = end_ = buffer_.get();
     buffer_[0] = kEndMark;
 }

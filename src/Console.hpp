@@ -1,8 +1,8 @@
 // Buffered standard input and output for the dialogue. Output is held back
-// until the program is about to wait for input, or ends, so a person or a
-// program at the other end always sees every prompt before it is asked to
-// answer, while a piped session costs a system call per kInputCapacity
-// bytes read and per kOutputCapacity bytes written.
+// until the program is about to wait for input, its buffer is full, or the
+// program ends, so a person or a program at the other end always sees every
+// prompt before it is asked to answer, while a piped session costs a system
+// call per kInputCapacity bytes read and per kOutputCapacity bytes written.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,9 @@
 #include <memory>
 #include <string_view>
 
-// A session writes much more than it reads. Writes to a file cost a fixed
-// part per call: 1 MiB pieces take a tenth less time than 64 KiB pieces.
+// A session writes about eight times what it reads. A write to a file costs
+// a fixed part per call: a session's output takes about 15% less time in
+// 1 MiB pieces than in 64 KiB pieces.
 constexpr std::size_t kOutputCapacity = 1024 * 1024;
 constexpr std::size_t kInputCapacity = 64 * 1024;
 
@@ -47,10 +48,10 @@ class Output {
 enum class Read {
     ok,
     unreadable,  // a word that is not what was asked for
-    ended,       // the input ended before the word began
+    ended,       // the input ended, or failed, before the word began
 };
 
-enum class Answer { no, other, ended };
+enum class Answer { no, other, ended };  // ended as Read::ended
 
 class Input {
   public:

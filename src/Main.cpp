@@ -19,26 +19,26 @@ constexpr std::string_view kAgainPrompt = "Would you like to enter another date 
 constexpr int kInputEndedInDate = 1;
 constexpr int kReadOrWriteFailed = 2;  // the input could not be read or the output written
 
-enum class Date {
+enum class DateRead {
     read,
     unreadable,  // a word that is not a number
-    none,        // the input ended before the month
-    cutShort,    // the input ended after the month or the day
+    none,        // the input ended, or failed, before the month
+    cutShort,    // the input ended, or failed, after the month or the day
 };
 
-Date readDate(Input& input, double& month, double& day, double& year) {
+DateRead readDate(Input& input, double& month, double& day, double& year) {
     double* const numbers[] = {&month, &day, &year};
     for (double* number : numbers) {
         switch (input.number(*number)) {
             case Read::ok:
                 break;
             case Read::unreadable:
-                return Date::unreadable;
+                return DateRead::unreadable;
             case Read::ended:
-                return number == &month ? Date::none : Date::cutShort;
+                return number == &month ? DateRead::none : DateRead::cutShort;
         }
     }
-    return Date::read;
+    return DateRead::read;
 }
 
 // What follows a date whose weekday number is w, for w in [0, 7]: the
@@ -70,15 +70,15 @@ int main() {
     const std::array<std::string, 8> replies = makeReplies();
     while (!output.failed()) {
         output.write(kDatePrompt);
-        const Date date = readDate(input, month, day, year);
-        if (date == Date::none) {
+        const DateRead date = readDate(input, month, day, year);
+        if (date == DateRead::none) {
             break;
         }
-        if (date == Date::cutShort) {
+        if (date == DateRead::cutShort) {
             status = kInputEndedInDate;
             break;
         }
-        if (date == Date::unreadable) {
+        if (date == DateRead::unreadable) {
             input.skipLine();
             continue;
         }
@@ -88,7 +88,7 @@ int main() {
         const std::int32_t w = dayOfWeek(month, day, year);
         output.write(replies[static_cast<std::size_t>(w >= 1 && w <= 7 ? w : 0)]);
         if (input.answer() != Answer::other) {
-            break;  // "n", "N" or the end of the input
+            break;  // "n", "N", or the input ended or failed
         }
     }
     output.flush();

@@ -7,11 +7,32 @@
 #include <cstddef>
 #include <cstdint>
 
-// True for the characters that may follow the digits of a number's whole
-// part and go on with it (besides more digits).
-constexpr bool continuesWholePart(char c) {
-    return c == '.' || c == 'e' || c == 'E';
+// The grammar of a number: [sign] digits [point [digits]] [mark [sign]
+// digits], with a digit before the point or after it, and one before the
+// exponent mark. Both NumberScanner and scanShortWhole read by it.
+
+// c's value as a digit: above 9 for any other character.
+constexpr unsigned digitValue(char c) {
+    return static_cast<unsigned char>(c - '0');
 }
+constexpr bool isSign(char c) {
+    return c == '+' || c == '-';
+}
+constexpr bool isPoint(char c) {
+    return c == '.';
+}
+constexpr bool isExponentMark(char c) {
+    return c == 'e' || c == 'E';
+}
+// True for the characters besides digits that may follow the digits of a
+// number's whole part and go on with the number.
+constexpr bool continuesWholePart(char c) {
+    return isPoint(c) || isExponentMark(c);
+}
+
+// The most digits of a whole number that is exact in a double as it
+// stands: 10^15 < 2^53.
+constexpr std::size_t kExactWholeDigits = 15;
 
 class NumberScanner {
   public:
@@ -19,11 +40,11 @@ class NumberScanner {
     // number and is taken; false if the number ended before it, in which case
     // the character stays unread and no further character may be offered.
     bool take(char c) {
-        const auto digit = static_cast<unsigned char>(c - '0');
+        const unsigned digit = digitValue(c);
         switch (state_) {
             case State::start:
                 state_ = State::mantissa;
-                if (c == '+' || c == '-') {
+                if (isSign(c)) {
                     negative_ = c == '-';
                     return true;
                 }
@@ -33,18 +54,18 @@ class NumberScanner {
                     addDigit(digit);
                     return true;
                 }
-                if (c == '.' && !inFraction_) {  // see continuesWholePart
+                if (isPoint(c) && !inFraction_) {
                     inFraction_ = true;
                     return true;
                 }
-                if ((c == 'e' || c == 'E') && hasDigit_) {
+                if (isExponentMark(c) && hasDigit_) {
                     state_ = State::exponentSign;
                     return true;
                 }
                 return false;
             case State::exponentSign:
                 state_ = State::exponent;
-                if (c == '+' || c == '-') {
+                if (isSign(c)) {
                     exponentNegative_ = c == '-';
                     return true;
                 }
@@ -116,10 +137,6 @@ class NumberScanner {
     char keptDigits_[kMaxDigits];
 };
 
-// The most digits of a whole number that is exact in a double as it
-// stands: 10^15 < 2^53.
-constexpr std::size_t kExactWholeDigits = 15;
-
 // Reads at p a whole number of 1 to kExactWholeDigits digits, as
 // NumberScanner would read it, and moves p past it. Only where the
 // character after its digits lies before `end` and goes on with no number,
@@ -128,9 +145,8 @@ constexpr std::size_t kExactWholeDigits = 15;
 inline bool scanShortWhole(const char*& p, const char* end, double& value) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
-    while (static_cast<unsigned char>(*q - '0') <= 9) {
-        whole = whole * 10 + static_cast<unsigned char>(*q - '0');
-        ++q;
+    for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
+        whole = whole * 10 + digit;
     }
     // 1 to kExactWholeDigits digits, in one comparison.
     if (static_cast<std::size_t>(q - p - 1) >= kExactWholeDigits || q == end ||

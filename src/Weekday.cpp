@@ -63,11 +63,15 @@ std::uint64_t weekdaySum(std::uint64_t m, std::uint64_t t, std::uint64_t d, std:
     return (13 * (m + 1) + t) / 5 + d + y + y / 4 + 6 * (y / 100) + y / 400;
 }
 
+// The weekday number of a Saturday, on which z = 0 (mod 7) falls: 1 January
+// 2000, a Saturday, has z = 2653 = 379 * 7.
+constexpr std::uint64_t kSaturday = 6;
+
 // w for a sum z >= 0. For dates before year 1 the sum is made non-negative
 // by the reductions, so the remainder is the non-negative one and those
 // dates get their weekday too.
 std::int32_t weekdayOf(std::uint64_t z) {
-    return static_cast<std::int32_t>((z + 5) % 7 + 1);  // [1, 7]
+    return static_cast<std::int32_t>((z + kSaturday - 1) % 7 + 1);  // [1, 7]
 }
 
 // True if x is whole and in [0, 2^32), which i is then set to.
