@@ -1,5 +1,5 @@
 // Per-call costs of the pieces a date goes through: reading its numbers and
-// naming its weekday. Run: build/micro_bench
+// naming its weekday. Run: build/calls_bench
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -11,7 +11,7 @@ to a regular file. Best of three runs for each of:
 and the program's peak memory (GNU time's maximum resident set) on sessions
 of 10 and of 10 * DATES dates.
 
-Usage: throughput.py WEEKDAY BASELINE [DATES]"""
+Usage: Throughput_bench.py WEEKDAY BASELINE [DATES]"""
 
 import datetime
 import os
