@@ -13,7 +13,8 @@
 namespace {
 
 // Stands after the bytes read: see Input::end_.
-constexpr char kEndMark = '\0';
+constexpr char kEndMark = '.';
+static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of the end");
 
 // True if fd has bytes to read now. A poll that fails, or reports only an
 // error or a hang-up, says no: the caller flushes its output, which is
@@ -37,6 +38,12 @@ bool waitFor(int fd, short event, bool& ready) {
     }
     ready = n == 1 && (p.revents & event) != 0;
     return n == 1;
+}
+
+// True for "n" and "N", the answers that end the dialogue: they differ only
+// in the bit that sets a letter's case.
+bool isNo(char c) {
+    return (c | ('n' ^ 'N')) == 'n';
 }
 
 bool wouldBlock(int error) {
@@ -134,7 +141,7 @@ Read Input::number(double& value) {
     if (!skipSpace()) {
         return Read::ended;
     }
-    if (scanShortWhole(next_, end_, value)) {
+    if (scanShortWhole(next_, value)) {
         return Read::ok;
     }
     NumberScanner scanner;
@@ -152,7 +159,7 @@ Answer Input::answer() {
     const char first = *next_;
     if (isSpace(next_[1])) {  // a word of one letter; the end mark is no space
         ++next_;
-        return first == 'n' || first == 'N' ? Answer::no : Answer::other;
+        return isNo(first) ? Answer::no : Answer::other;
     }
     std::size_t length = 0;
     do {
@@ -167,7 +174,7 @@ Answer Input::answer() {
             break;
         }
     } while (refill());
-    return length == 1 && (first == 'n' || first == 'N') ? Answer::no : Answer::other;
+    return length == 1 && isNo(first) ? Answer::no : Answer::other;
 }
 
 void Input::skipLine() {

@@ -5,6 +5,7 @@
 // call per kInputCapacity bytes read and per kOutputCapacity bytes written.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -76,8 +77,15 @@ class Input {
   private:
     // The classic locale's white space.
     static bool isSpace(char c) {
-        return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+        return kSpaces[static_cast<unsigned char>(c)];
     }
+    static constexpr auto kSpaces = [] {
+        std::array<bool, 256> spaces{};
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+            spaces[static_cast<unsigned char>(c)] = true;
+        }
+        return spaces;
+    }();
     // The next byte, or -1 at the end of the input.
     int peek() {
         return next_ != end_ || refill() ? static_cast<unsigned char>(*next_) : -1;
@@ -103,9 +111,11 @@ class Input {
     Output& output_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
-    // The bytes read and not yet taken. *end_ is kEndMark, a byte that is
-    // neither white space nor a digit, so that a scan over either stops at
-    // the end of the bytes read with no bound check of its own.
+    // The bytes read and not yet taken. *end_ is kEndMark, a point: neither
+    // white space nor a digit, so that a scan over either stops at the end
+    // of the bytes read with no bound check of its own, and a character that
+    // continues a number, so that scanShortWhole leaves a number cut by the
+    // end of a read to the scanner.
     const char* next_;
     const char* end_;
     bool ended_ = false;

@@ -138,19 +138,18 @@ class NumberScanner {
 };
 
 // Reads at p a whole number of 1 to kExactWholeDigits digits, as
-// NumberScanner would read it, and moves p past it. Only where the
-// character after its digits lies before `end` and goes on with no number,
-// so that the number is whole in the text; false, with p unmoved, otherwise.
-// Some byte from p to `end` must be no digit.
-inline bool scanShortWhole(const char*& p, const char* end, double& value) {
+// NumberScanner would read it, and moves p past it; false, with p unmoved,
+// where the text at p is no such number. The text must end in a character
+// that continues a whole part, such as a point: a number that runs into it
+// may go on past the text, and is left to the scanner.
+inline bool scanShortWhole(const char*& p, double& value) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
         whole = whole * 10 + digit;
     }
     // 1 to kExactWholeDigits digits, in one comparison.
-    if (static_cast<std::size_t>(q - p - 1) >= kExactWholeDigits || q == end ||
-        continuesWholePart(*q)) {
+    if (static_cast<std::size_t>(q - p - 1) >= kExactWholeDigits || continuesWholePart(*q)) {
         return false;
     }
     value = static_cast<double>(static_cast<std::int64_t>(whole));  // the cheaper conversion

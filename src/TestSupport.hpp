@@ -116,7 +116,7 @@ class TextFile {
 // The same through Input, reading `capacity` bytes at a time.
 inline Trace inputTrace(const std::string& text, std::size_t capacity) {
     TextFile file(text);
-    Output output(-1);
+    Output output(-1, 1);  // never written: the input is a file
     Input input(file.fd(), output, capacity);
     Trace trace;
     for (;;) {
