@@ -1,5 +1,6 @@
 #include "Weekday.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -74,9 +75,11 @@ std::int32_t weekdayOf(std::uint64_t z) {
     return static_cast<std::int32_t>((z + kSaturday - 1) % 7 + 1);  // [1, 7]
 }
 
-// True if x is whole and in [0, 2^32), which i is then set to.
+// True if x is whole and in [0, 2^32), which i is then set to. The bits of
+// a double x >= 0 order as x does, and those of a negative x (its sign bit
+// set) or a NaN lie above those of 2^32: one comparison bounds x.
 bool toSmall(double x, std::uint64_t& i) {
-    if (!(x >= 0 && x < kSmallLimit)) {  // also false for NaN
+    if (std::bit_cast<std::uint64_t>(x) >= std::bit_cast<std::uint64_t>(kSmallLimit)) {
         return false;
     }
     i = static_cast<std::uint64_t>(static_cast<std::int64_t>(x));  // the cheaper conversion
