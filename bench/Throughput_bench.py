@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Throughput of a scripted session: DATES random dates (years 1 to 9999),
 each answered "y", the last "n", read from a regular file, the output written
-to a regular file. Best of three runs for each of:
+to a regular file. The times of:
 
   weekday     the program
   baseline    the same dialogue on synced standard streams, flushed per name
   date -f     GNU date naming the same dates from ISO text
   cat         cat moving the session's input and output bytes (the floor)
 
-and the program's peak memory (GNU time's maximum resident set) on sessions
+The program and cat run in turn, and each one's best of 15 rounds counts, so
+that a busy spell of the machine falls on both alike; the slow baseline and
+date -f count their best of three. And the program's peak memory (GNU time's maximum resident set) on sessions
 of 10 and of 10 * DATES dates.
 
 Usage: Throughput_bench.py WEEKDAY BASELINE [DATES]"""
@@ -55,6 +57,16 @@ def best(argv, stdin_path, stdout_path, runs=3):
     return min(run(argv, stdin_path, stdout_path) for _ in range(runs))
 
 
+def best_of_rounds(commands, rounds=15):
+    """Best time of each (argv, stdin, stdout) over rounds that run them in
+    turn, so that a busy spell of the machine falls on all of them alike."""
+    times = [float("inf")] * len(commands)
+    for _ in range(rounds):
+        for i, command in enumerate(commands):
+            times[i] = min(times[i], run(*command))
+    return times
+
+
 def main():
     weekday, baseline = sys.argv[1], sys.argv[2]
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 1_000_000
@@ -67,20 +79,21 @@ def main():
             f.write("".join(f"{d.year:04}-{d.month:02}-{d.day:02}\n" for d in dates))
 
         times = {}
-        times["weekday"] = best([weekday], path("session"), path("out"))
+        run([weekday], path("session"), path("out"))
         with open(path("out"), "rb") as f:
             expected = f.read()
-        with open(path("expected"), "wb") as f:
-            f.write(expected)
+        with open(path("input+output"), "wb") as f:
+            f.write(text.encode() + expected)
+        # The program and its floor, the closest pair, in turn.
+        times["weekday"], times["cat"] = best_of_rounds(
+            [([weekday], path("session"), path("out")),
+             (["cat", path("input+output")], "/dev/null", path("out.cat"))])
         times["baseline"] = best([baseline], path("session"), path("out.baseline"))
         with open(path("out.baseline"), "rb") as f:
             if f.read() != expected:
                 sys.exit("the baseline's output differs from the program's")
         times["date -f"] = best(["date", "-f", path("iso"), "+%A"], path("session"),
                                    path("out.date"))
-        with open(path("input+output"), "wb") as f:
-            f.write(text.encode() + expected)
-        times["cat"] = best(["cat", path("input+output")], "/dev/null", path("out.cat"))
 
         _, small_text = session(10)
         with open(path("small"), "w") as f:
