@@ -40,10 +40,10 @@ TEST(DayOfWeek, KnownDates) {
         // Whole numbers whose sum is small, but not exact at every step in
         // doubles: (month + 1) * 26 rounds.
         {982144660543610, 1, 2013, 6, "Saturday"},
-        // Whole numbers whose sum passes 2^53.
+        // Whole numbers whose sum passes 2^53 get their weekday all the same.
         {1, 1, 1e300, 2, "Tuesday"},
-        // A fraction of a day is dropped for negative sums too: 3 1 -100 is a
-        // Thursday, and so is the day before the end of that day.
+        // A fraction of a day is dropped for negative sums too: halfway
+        // through 1 March of year -100 is a Thursday, as that day is.
         {3, 1.5, -100, 4, "Thursday"},
         // A fraction just below a whole day: the sum in doubles rounds up to
         // 2653, the exact sum lies below it.
