@@ -56,11 +56,14 @@ bool countFromMarch(Number& month) {
 
 // The sum z itself, for a month m, day d and year y, all whole in
 // [0, 2^32), and t = floor(13 * the month's fraction) in [0, 12]. The year
-// is the counting year plus 400, which keeps it non-negative when it is
-// lowered and changes nothing modulo 7. (13 * (m + 1) + t) / 5 is
-// floor(13 * (m + 1 + the fraction) / 5): 13 * (m + 1) + t is whole, and the
-// rest of 13 * the fraction, below 1, cannot carry it past a multiple of 5.
-std::uint64_t weekdaySum(std::uint64_t m, std::uint64_t t, std::uint64_t d, std::uint64_t y) {
+// is lowered here for yearBefore, after any reduction, and raised by 400,
+// which keeps it non-negative and changes nothing modulo 7.
+// (13 * (m + 1) + t) / 5 is floor(13 * (m + 1 + the fraction) / 5):
+// 13 * (m + 1) + t is whole, and the rest of 13 * the fraction, below 1,
+// cannot carry it past a multiple of 5.
+std::uint64_t weekdaySum(std::uint64_t m, std::uint64_t t, std::uint64_t d, std::uint64_t y,
+                         bool yearBefore) {
+    y = y + kYearPeriod - yearBefore;
     return (13 * (m + 1) + t) / 5 + d + y + y / 4 + 6 * (y / 100) + y / 400;
 }
 
@@ -141,8 +144,8 @@ double sumInDoubles(double month, double day, double year) {
     const auto t = static_cast<std::uint64_t>(floorOf13Times(rm) + 13 * (rm < 0));  // [0, 12]
     const auto fractions = static_cast<std::uint64_t>(floorOfSum(rd, ry) + (rd < 0) + (ry < 0));
     return weekdayOf(weekdaySum(floorMod(month, kMonthPeriod), t,
-                                floorMod(day, kDayPeriod) + fractions,
-                                floorMod(year, kYearPeriod) + kYearPeriod - yearBefore));
+                                floorMod(day, kDayPeriod) + fractions, floorMod(year, kYearPeriod),
+                                yearBefore));
 }
 
 }  // namespace
@@ -153,7 +156,7 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     std::uint64_t y = 0;
     if (toSmall(month, m) && toSmall(day, d) && toSmall(year, y)) {
         const bool yearBefore = countFromMarch(m);
-        return weekdayOf(weekdaySum(m, 0, d, y + kYearPeriod - yearBefore));
+        return weekdayOf(weekdaySum(m, 0, d, y, yearBefore));
     }
     const bool yearBefore = countFromMarch(month);
     return anyDayOfWeek(month, day, year, yearBefore);
