@@ -49,6 +49,17 @@ bool wouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
+// After a read of 0 bytes: true if fd failed rather than ended. A terminal
+// that hung up reads 0 bytes once the hang-up is complete (EIO only for a
+// read already asleep), and only then does poll report POLLERR; the ends
+// that stay ends report none: Ctrl-D at a terminal nothing, a pipe with no
+// writer POLLHUP, a socket shut down POLLIN and POLLHUP, a file POLLIN.
+// Where poll cannot watch the descriptor (POLLNVAL) it reads as ended.
+bool failedAtEnd(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+}
+
 }  // namespace
 
 Output::Output(int fd, std::size_t capacity)
@@ -122,7 +133,7 @@ bool Input::refill() {
         // The end of the input, or an error: either way nothing more comes,
         // but an error is no end the dialogue may take for success.
         ended_ = true;
-        failed_ = n != 0;
+        failed_ = n != 0 || failedAtEnd(fd_);
         return false;
     }
 }

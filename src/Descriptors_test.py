@@ -6,6 +6,8 @@ Usage: Descriptors_test.py PATH-TO-weekday"""
 
 import fcntl
 import os
+import platform
+import signal
 import select
 import socket
 import subprocess
@@ -20,6 +22,9 @@ P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
 SAT = P + b"Saturday\n" + Q
 TIMEOUT = 30
+# System call numbers of read and of the waits in poll, by machine.
+SYSCALLS = {"x86_64": {"read": {0}, "poll": {7, 271}},
+            "aarch64": {"read": {63}, "poll": {73}}}.get(platform.machine())
 
 
 def set_nonblocking(fd):
@@ -59,6 +64,24 @@ class Reader(threading.Thread):
         if self.is_alive():
             raise TimeoutError("standard output was not closed")
         return bytes(self.data)
+
+
+def wait_for_state(pid, state, syscall=None):
+    """Waits until the process is in `state` (a letter of /proc/PID/stat:
+    S asleep, T stopped), and if `syscall` is given, inside that call."""
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        with open(f"/proc/{pid}/stat") as stat:
+            now = stat.read().rsplit(")", 1)[1].split()[0]
+        if now == state and syscall is None:
+            return
+        if now == state:
+            with open(f"/proc/{pid}/syscall") as call:
+                number = call.read().split()[0]
+            if number.isdigit() and int(number) in SYSCALLS[syscall]:
+                return
+        time.sleep(0.001)  # polling for a state, not standing for one
+    raise TimeoutError(f"process {pid} never reached {state} {syscall or ''}")
 
 
 def start(stdin, preexec_fn=None):
@@ -106,20 +129,6 @@ def write_only(test):
         return finish(process, out), P
 
 
-def terminal_hung_up(test):
-    """A pseudo-terminal that is not the program's controlling terminal,
-    whose other side closes after one date."""
-    master, slave = os.openpty()
-    process, out = start(slave)
-    os.close(slave)
-    test.assertEqual(read_exactly(out, len(P)), P)
-    os.write(master, b"2 23 2013\n")
-    test.assertEqual(read_exactly(out, len(SAT) - len(P)), SAT[len(P):])
-    os.close(master)
-    stdout, status, stderr = finish(process, out)
-    return (SAT + stdout, status, stderr), SAT
-
-
 def socket_reset(test):
     """A socketpair whose peer closes with bytes it never read: the program's
     next read gives ECONNRESET."""
@@ -136,7 +145,7 @@ def socket_reset(test):
 
 class ReadErrors(unittest.TestCase):
     def test_a_failed_read_ends_with_status_2_after_the_output_so_far(self):
-        for case in (directory, closed, write_only, terminal_hung_up, socket_reset):
+        for case in (directory, closed, write_only, socket_reset):
             with self.subTest(case.__name__):
                 (stdout, status, stderr), expected = case(self)
                 self.assertEqual(stdout, expected)
@@ -151,8 +160,10 @@ class NonBlocking(unittest.TestCase):
         process, out = start(read_end)
         os.close(read_end)
         reader = Reader(out)
-        for piece in (b"", b"2 23", b" 2013\ny\n1 1 ", b"2000\nn\n"):
-            time.sleep(0.3)  # the program waits before the first date and inside one
+        for piece in (b"2 23", b" 2013\ny\n1 1 ", b"2000\nn\n"):
+            # It waits before the first date and inside one.
+            if SYSCALLS:
+                wait_for_state(process.pid, "S", "poll")
             os.write(write_end, piece)
         os.close(write_end)
         self.assertEqual(process.wait(TIMEOUT), 0)
@@ -177,6 +188,126 @@ class NonBlocking(unittest.TestCase):
         self.assertEqual(len(stdout), len(SAT) * dates)
         self.assertEqual(stdout, SAT * dates)
         self.assertEqual(stderr_of(process), b"")
+
+
+# A pseudo-terminal whose other side hangs up: each says how to time the
+# hang-up against the program, which has read one date and is waiting for its
+# answer, so that its output so far is SAT. (name, before the hang-up, after)
+def asleep_in_read(pid, slave):
+    wait_for_state(pid, "S", "read")
+
+
+def asleep_in_poll(pid, slave):
+    wait_for_state(pid, "S", "poll")
+
+
+def stopped(pid, slave):
+    wait_for_state(pid, "S", "read")
+    os.kill(pid, signal.SIGSTOP)
+    wait_for_state(pid, "T")
+
+
+def resume(pid):
+    os.kill(pid, signal.SIGCONT)
+
+
+HANG_UPS = (
+    ("asleep in its read", False, asleep_in_read, None),
+    ("asleep in poll, standard input in non-blocking mode", True, asleep_in_poll, None),
+    ("stopped", False, stopped, resume),
+)
+
+
+@unittest.skipUnless(SYSCALLS and os.path.exists("/proc/self/syscall"),
+                     "needs /proc/PID/syscall to see where the program waits")
+class HungUpTerminal(unittest.TestCase):
+    """A terminal that hangs up is a failed read however the hang-up falls
+    against the program's reads: status 2 after the output so far."""
+
+    def session(self, nonblocking):
+        master, slave = os.openpty()
+        if nonblocking:
+            set_nonblocking(slave)
+        process, out = start(slave)
+        os.close(slave)
+        self.assertEqual(read_exactly(out, len(P)), P)
+        os.write(master, b"2 23 2013\n")
+        self.assertEqual(read_exactly(out, len(SAT) - len(P)), SAT[len(P):])
+        return master, process, out
+
+    def test_a_hang_up_while_the_program_waits_is_status_2(self):
+        for name, nonblocking, before, after in HANG_UPS:
+            with self.subTest(name):
+                master, process, out = self.session(nonblocking)
+                before(process.pid, master)
+                os.close(master)
+                if after:
+                    after(process.pid)
+                stdout, status, stderr = finish(process, out)
+                self.assertEqual((stdout, status, stderr), (b"", 2, b""))
+
+    def test_a_terminal_hung_up_before_the_program_starts_is_status_2(self):
+        for nonblocking in (False, True):
+            with self.subTest(nonblocking=nonblocking):
+                master, slave = os.openpty()
+                if nonblocking:
+                    set_nonblocking(slave)
+                os.close(master)
+                process, out = start(slave)
+                os.close(slave)
+                self.assertEqual(finish(process, out), (P, 2, b""))
+
+
+# Ends of input that stay ends, status 0, each after one date: (name, a
+# function that starts the program on it, sends the date and ends the input;
+# it returns the program, its output descriptor and what to close at the end).
+def terminal_ctrl_d():
+    master, slave = os.openpty()
+    process, out = start(slave)
+    os.close(slave)
+    os.write(master, b"2 23 2013\n")
+    test_read = read_exactly(out, len(SAT))
+    os.write(master, b"\x04")  # the terminal stays open until the program ends
+    return process, out, test_read, [master]
+
+
+def pipe_closed():
+    read_end, write_end = os.pipe()
+    process, out = start(read_end)
+    os.close(read_end)
+    os.write(write_end, b"2 23 2013\n")
+    test_read = read_exactly(out, len(SAT))
+    os.close(write_end)
+    return process, out, test_read, []
+
+
+def socket_shut_down():
+    mine, theirs = socket.socketpair()
+    process, out = start(theirs.fileno())
+    theirs.close()
+    mine.sendall(b"2 23 2013\n")
+    test_read = read_exactly(out, len(SAT))
+    mine.shutdown(socket.SHUT_WR)
+    return process, out, test_read, [mine]
+
+
+def regular_file():
+    file = tempfile.TemporaryFile()
+    file.write(b"2 23 2013\n")
+    file.seek(0)
+    process, out = start(file)
+    return process, out, read_exactly(out, len(SAT)), [file]
+
+
+class EndsOfInput(unittest.TestCase):
+    def test_an_input_that_ends_is_status_0(self):
+        for case in (terminal_ctrl_d, pipe_closed, socket_shut_down, regular_file):
+            with self.subTest(case.__name__):
+                process, out, first, keep = case()
+                stdout, status, stderr = finish(process, out)
+                for thing in keep:
+                    os.close(thing) if isinstance(thing, int) else thing.close()
+                self.assertEqual((first + stdout, status, stderr), (SAT, 0, b""))
 
 
 if __name__ == "__main__":
