@@ -1,13 +1,10 @@
 #include "Console.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "NumberScanner.hpp"
+#include "Platform.hpp"
 
 namespace {
 
@@ -15,49 +12,22 @@ namespace {
 constexpr char kEndMark = '.';
 static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of the end");
 
-// True if fd has bytes to read now. A poll that fails, or reports only an
-// error or a hang-up, says no: the caller flushes its output, which is
-// never wrong before a read.
-bool readable(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
-}
-
-// After EAGAIN on a descriptor in non-blocking mode, which belongs to the
-// open file and so may have been set by whoever shares it: waits with no
-// time limit until fd is ready for `event` (POLLIN or POLLOUT), or has an
-// error or a hang-up that the next read or write will report. False if
-// poll itself fails; otherwise `ready` tells whether `event` came, so that
-// a caller meeting EAGAIN again after a wait without it can give up instead
-// of spinning.
-bool waitFor(int fd, short event, bool& ready) {
-    pollfd p{fd, event, 0};
-    int n;
-    while ((n = poll(&p, 1, -1)) < 0 && errno == EINTR) {
-    }
-    ready = n == 1 && (p.revents & event) != 0;
-    return n == 1;
-}
-
-// True for "n" and "N", the answers that end the dialogue: they differ only
-// in the bit that sets a letter's case.
+// The answers that end the dialogue.
 bool isNo(char c) {
-    return (c | ('n' ^ 'N')) == 'n';
+    return c == 'n' || c == 'N';
 }
 
-bool wouldBlock(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
-
-// After a read of 0 bytes: true if fd failed rather than ended. A terminal
-// that hung up reads 0 bytes once the hang-up is complete (EIO only for a
-// read already asleep), and only then does poll report POLLERR; the ends
-// that stay ends report none: Ctrl-D at a terminal nothing, a pipe with no
-// writer POLLHUP, a socket shut down POLLIN and POLLHUP, a file POLLIN.
-// Where poll cannot watch the descriptor (POLLNVAL) it reads as ended.
-bool failedAtEnd(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+// After platform::kWouldWait: waits until fd is ready, and says whether to
+// try again. A wait woken by something else lets the next call report what
+// it was; if that call would wait again, `woken` makes this give up rather
+// than spin (where poll cannot watch a descriptor, it answers at once).
+bool waitAndRetry(int fd, bool forWrite, bool& woken) {
+    if (woken) {
+        return false;
+    }
+    const platform::Wait wait = platform::wait(fd, forWrite);
+    woken = wait == platform::Wait::woken;
+    return wait != platform::Wait::impossible;
 }
 
 }  // namespace
@@ -80,18 +50,14 @@ void Output::writeLong(std::string_view text) {
 void Output::flush() {
     const char* data = buffer_.get();
     std::size_t left = failed_ ? 0 : size_;
-    bool ready = true;
+    bool woken = false;
     while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
+        const long n = platform::write(fd_, data, left);
         if (n > 0) {
             data += n;
             left -= static_cast<std::size_t>(n);
-            ready = true;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && wouldBlock(errno) && ready && waitFor(fd_, POLLOUT, ready)) {
-            continue;
-        } else {
+            woken = false;
+        } else if (n != platform::kWouldWait || !waitAndRetry(fd_, true, woken)) {
             failed_ = true;
             break;
         }
@@ -109,31 +75,28 @@ bool Input::refill() {
     if (ended_) {
         return false;
     }
-    if (!readable(fd_)) {
+    if (!platform::readable(fd_)) {
         output_.flush();
     }
-    bool ready = true;
+    bool woken = false;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get(), capacity_);
+        const long n = platform::read(fd_, buffer_.get(), capacity_);
         if (n > 0) {
             next_ = buffer_.get();
             end_ = next_ + n;
             buffer_[static_cast<std::size_t>(n)] = kEndMark;
             return true;
         }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && wouldBlock(errno) && ready) {
+        if (n == platform::kWouldWait) {
             output_.flush();  // for a wait that the check above did not foresee
-            if (waitFor(fd_, POLLIN, ready)) {
+            if (waitAndRetry(fd_, false, woken)) {
                 continue;
             }
         }
         // The end of the input, or an error: either way nothing more comes,
         // but an error is no end the dialogue may take for success.
         ended_ = true;
-        failed_ = n != 0 || failedAtEnd(fd_);
+        failed_ = n != 0 || platform::failedAtEnd(fd_);
         return false;
     }
 }

@@ -1,8 +1,10 @@
 // Buffered standard input and output for the dialogue. Output is held back
 // until the program is about to wait for input, its buffer is full, or the
 // program ends, so a person or a program at the other end always sees every
-// prompt before it is asked to answer, while a piped session costs a system
-// call per kInputCapacity bytes read and per kOutputCapacity bytes written.
+// prompt before it is asked to answer, while a piped session costs two
+// system calls (poll, then read) per kInputCapacity bytes read and one per
+// kOutputCapacity bytes written. The system calls themselves are in
+// Platform.hpp.
 #pragma once
 
 #include <array>
@@ -11,9 +13,9 @@
 #include <memory>
 #include <string_view>
 
-// A session writes about eight times what it reads. A write to a file costs
-// a fixed part per call: a session's output takes about 15% less time in
-// 1 MiB pieces than in 64 KiB pieces.
+// A session writes about eight times what it reads: 1 MiB pieces take a
+// sixteenth of the write calls of 64 KiB pieces, though a session of a
+// million dates to a file measures the same time with either.
 constexpr std::size_t kOutputCapacity = 1024 * 1024;
 constexpr std::size_t kInputCapacity = 64 * 1024;
 

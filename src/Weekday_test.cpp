@@ -46,7 +46,7 @@ TEST(DayOfWeek, KnownDates) {
         // through 1 March of year -100 is a Thursday, as that day is.
         {3, 1.5, -100, 4, "Thursday"},
         // A fraction just below a whole day: the sum in doubles rounds up to
-        // 2653, the exact sum lies below it.
+        // 2652, the exact sum lies just below it.
         {3, 0.9999999999999999, 2013, 4, "Thursday"},
     };
     for (const Case& c : cases) {

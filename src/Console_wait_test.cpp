@@ -1,0 +1,94 @@
+// Input and Output on a system whose poll cannot watch their descriptors, as
+// some answer POLLNVAL for a terminal: a descriptor in non-blocking mode that
+// is not ready gives up after one wait, rather than spin, and before a read
+// the output is still flushed. This test program's own poll stands in for
+// the system's, so it is built apart from the other tests.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "Console.hpp"
+
+namespace {
+
+bool cannotWatch = false;  // poll answers POLLNVAL at once
+int polls = 0;             // how often, while cannotWatch
+constexpr int kSpinning = 100;
+
+}  // namespace
+
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+    if (!cannotWatch) {
+        if (timeout < 0) {
+            return ppoll(fds, count, nullptr, nullptr);
+        }
+        const timespec limit{timeout / 1000, timeout % 1000 * 1'000'000L};
+        return ppoll(fds, count, &limit, nullptr);
+    }
+    if (++polls >= kSpinning) {  // a spin: end it
+        errno = EINVAL;
+        return -1;
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+        fds[i].revents = POLLNVAL;
+    }
+    return static_cast<int>(count);
+}
+
+namespace {
+
+struct Pipe {
+    Pipe() {
+        EXPECT_EQ(pipe(fds), 0);
+    }
+    ~Pipe() {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    int fds[2] = {-1, -1};
+};
+
+class CannotWatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe2(fds_, O_NONBLOCK), 0);
+        cannotWatch = true;
+        polls = 0;
+    }
+    void TearDown() override {
+        cannotWatch = false;
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    int fds_[2] = {-1, -1};
+};
+
+TEST_F(CannotWatch, AReadThatWouldWaitFailsAfterOneWaitHavingFlushedTheOutput) {
+    Pipe out;
+    Output output(out.fds[1]);
+    Input input(fds_[0], output);
+    output.write("prompt");
+    double value = 0;
+    EXPECT_EQ(input.number(value), Read::ended);
+    EXPECT_TRUE(input.failed());
+    EXPECT_EQ(polls, 2);  // readable, then one wait
+    char text[16] = {};
+    EXPECT_EQ(read(out.fds[0], text, sizeof text), 6);
+    EXPECT_EQ(std::string(text), "prompt");
+}
+
+TEST_F(CannotWatch, AWriteThatWouldWaitFailsAfterOneWait) {
+    while (write(fds_[1], "f", 1) == 1) {  // until the pipe is full
+    }
+    Output output(fds_[1]);
+    output.write("Saturday\n");
+    output.flush();
+    EXPECT_TRUE(output.failed());
+    EXPECT_EQ(polls, 1);
+}
+
+}  // namespace
