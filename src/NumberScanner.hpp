@@ -96,8 +96,9 @@ class NumberScanner {
 
     // Significant digits kept; a later one only counts as zero or non-zero.
     // Any decimal that lies strictly between two neighbours of this many
-    // digits rounds like any other such decimal, since no double and no
-    // midpoint of two doubles needs more than 767 significant digits.
+    // digits rounds like any other such decimal, since no double needs more
+    // than 767 significant digits, and no midpoint of two doubles more than
+    // 768 (those between 2^-1022 and 2^-1021).
     static constexpr std::size_t kMaxDigits = 800;
 
   private:

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -40,6 +45,13 @@ TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
         "123456789012345678901234567890", "0.1", "0.3", "3.14159265358979323846264338327950288",
         "999999999999999", "9999999999999999", "1e22", "1e23", "123456789012345e-22",
         "123456789012345e-23", "4503599627370496.5", "4503599627370497.5",
+        // Whole numbers of 16 to 20 digits, past the exact ones: around 2^53,
+        // 2^63 and 2^64, and with an exponent, where a mantissa of 16 digits
+        // is no longer exact and multiplying it by a power of ten rounds twice.
+        "9007199254740993", "1234567890123456", "12345678901234567", "123456789012345678",
+        "9223372036854775807", "9223372036854775808", "9999999999999999999",
+        "18446744073709551615", "18446744073709551617", "99999999999999999999",
+        "9007199254740993e1", "9007199254740993e-1", "1234567890123456789e5",
     };
     // clang-format on
     for (const char* token : tokens) {
@@ -81,6 +93,58 @@ TEST(NumberScanner, AgreesOnNumbersLongerThanTheDigitsKept) {
     for (const std::string& text : cases) {
         expectSame(text);
     }
+}
+
+// The exact decimal, "0." and 1075 digits, of the midpoint of two positive
+// doubles below 1 that are neighbours: (a + b) / 2, worked digit by digit.
+std::string exactMidpoint(double a, double b) {
+    constexpr int kPlaces = 1075;  // every double below 1 is exact in 1074
+    char x[kPlaces + 3];
+    char y[kPlaces + 3];
+    std::to_chars(x, std::end(x), a, std::chars_format::fixed, kPlaces);
+    std::to_chars(y, std::end(y), b, std::chars_format::fixed, kPlaces);
+    std::string sum(kPlaces, '0');
+    int carry = 0;
+    for (int i = kPlaces - 1; i >= 0; --i) {
+        const int digit = (x[i + 2] - '0') + (y[i + 2] - '0') + carry;
+        sum[static_cast<std::size_t>(i)] = static_cast<char>('0' + digit % 10);
+        carry = digit / 10;
+    }
+    std::string half = "0.";
+    int rest = carry;  // a + b < 2
+    for (const char c : sum) {
+        const int value = rest * 10 + (c - '0');
+        half += static_cast<char>('0' + value / 2);
+        rest = value % 2;
+    }
+    return half;  // rest is 0: a + b has at most 1074 places
+}
+
+std::size_t significantDigits(const std::string& decimal) {
+    const std::size_t first = decimal.find_first_not_of("0.");
+    const std::size_t last = decimal.find_last_not_of('0');
+    return last - first + 1;
+}
+
+TEST(NumberScanner, RoundsTheDecimalThatNeedsTheMostDigits) {
+    // No double needs more than 767 significant digits, and no midpoint of
+    // two more than 768: those between 2^-1022 and 2^-1021, whose tie breaks
+    // to the even neighbour only if all of its digits are read.
+    const double smallestNormal = std::numeric_limits<double>::min();
+    const double next = std::nextafter(smallestNormal, 1.0);
+    const std::string tie = exactMidpoint(smallestNormal, next);
+    ASSERT_EQ(significantDigits(tie), 768U);
+    static_assert(NumberScanner::kMaxDigits >= 768);
+    const std::string cases[] = {
+        tie,                                                      // to even: 2^-1022
+        tie + "1",                                                // above the tie: up
+        tie + std::string(NumberScanner::kMaxDigits, '0') + "1",  // far past the digits kept
+    };
+    for (const std::string& text : cases) {
+        expectSame(text);
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(smallestNormal), scanned(tie).bits);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(next), scanned(tie + "1").bits);
 }
 
 TEST(NumberScanner, AgreesOnRandomText) {

@@ -36,28 +36,16 @@ def exact_weekday(month, day, year):
     return (math.floor(z) + 5) % 7 + 1
 
 
-def floor_double(x):
-    return float(math.floor(x)) if math.isfinite(x) else x
-
-
-def sum_in_doubles(month, day, year):
-    """The same sum in double-precision steps, which bounds the dates with a
-    fraction that are named."""
-    if month == 1:
-        month = 13.0
-    elif month == 2:
-        month = 14.0
-    if month in (13, 14):
-        year -= 1
-    return (floor_double((month + 1) * 26 / 10) + day + year + floor_double(year / 4)
-            + floor_double(year / 100) * 6 + floor_double(year / 400))
-
-
 def expected_name(month, day, year):
-    whole = all(x == math.floor(x) for x in (month, day, year))
-    if not whole and not abs(sum_in_doubles(month, day, year)) < 2.0**53:
-        return None
+    """Every date of three finite numbers is named."""
     return NAMES[exact_weekday(month, day, year) - 1]
+
+
+def ulps_from(x, steps):
+    """The double `steps` places above x (below it for steps < 0)."""
+    for _ in range(abs(steps)):
+        x = math.nextafter(x, math.inf if steps > 0 else -math.inf)
+    return x
 
 
 def whole_number(rng):
@@ -77,17 +65,53 @@ def number_with_fraction(rng):
     if kind < 0.2:  # just below or above a whole day
         return rng.randint(-40, 40) + rng.choice([0.9999999999999999, 1e-300, -1e-300,
                                                   0.5, -0.5, 1e-15])
-    if kind < 0.4:
+    if kind < 0.4:  # a few ulps from a whole number, small or up to 2^52
+        whole = float(rng.choice([rng.randint(-40, 40), rng.randint(-2**52, 2**52)]))
+        return ulps_from(whole, rng.choice([-3, -2, -1, 1, 2, 3]))
+    if kind < 0.5:
         return round(rng.uniform(-50, 50), 3)
     return rng.uniform(-1, 1) * 10.0 ** rng.uniform(0, 17)
+
+
+def month_near_a_thirteenth(rng):
+    """A month whose 13 * (month + 1) lies a few ulps from a whole number,
+    where the product rounds across it unless worked exactly; most in
+    (-1, 0), where month + 1 rounds too."""
+    offset = rng.choice([0, 0, 0, 1, rng.randint(-40, 40)])
+    return ulps_from(offset + rng.randint(1, 12) / 13 - 1, rng.randint(-3, 3))
+
+
+def complementary_fractions(rng):
+    """A day and a year whose fractions add up to a few ulps from a whole
+    number, where their sum in doubles rounds across it."""
+    day = rng.randint(-40, 40) + rng.choice([0.5, 0.25, 0.75, rng.random()])
+    rest = 1 - (day - math.floor(day))
+    year = ulps_from(rng.choice([1, -1]) * rest, rng.randint(-3, 3))
+    return (day, year) if rng.random() < 0.5 else (-day, -year)
 
 
 def date(rng):
     numbers = [whole_number(rng) for _ in range(3)]
     if rng.random() < 0.15:
         numbers[0] = rng.choice([1.0, 2.0, 13.0, 14.0])  # the months that move the year
-    if rng.random() < 0.3:
+    kind = rng.random()
+    if kind < 0.2:  # one fraction
         numbers[rng.randrange(3)] = number_with_fraction(rng)
+    elif kind < 0.35:  # two or three fractions in one date
+        for i in rng.sample(range(3), rng.choice([2, 3])):
+            numbers[i] = number_with_fraction(rng)
+    elif kind < 0.4:
+        numbers[1], numbers[2] = complementary_fractions(rng)
+    elif kind < 0.5:
+        numbers[0] = month_near_a_thirteenth(rng)
+        if rng.random() < 0.5:
+            numbers[rng.choice([1, 2])] = number_with_fraction(rng)
+    elif kind < 0.6:
+        # A fraction beside a whole number past 2^53, so that the sum in
+        # doubles passes 2^53 with a fraction in it.
+        large, fractional = rng.sample(range(3), 2)
+        numbers[large] = float(rng.choice([1, -1]) * rng.randint(2**53, 2**70))
+        numbers[fractional] = number_with_fraction(rng)
     return tuple(numbers)
 
 
@@ -100,14 +124,9 @@ class ExactRange(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         passes = result.stdout.split(P)[1:]
         self.assertEqual(len(passes), len(dates))
-        named = 0
         for (m, d, y), shown in zip(dates, passes):
-            name = expected_name(m, d, y)
-            named += name is not None
-            expected = (name.encode() + b"\n" if name else b"") + Q
-            self.assertEqual(shown, expected, f"{m!r} {d!r} {y!r}")
-        # Most dates are named: the test holds names, not only silences.
-        self.assertGreater(named, len(dates) // 2)
+            self.assertEqual(shown, expected_name(m, d, y).encode() + b"\n" + Q,
+                             f"{m!r} {d!r} {y!r}")
 
 
 if __name__ == "__main__":

@@ -22,23 +22,26 @@
 // 35 (z moves by 13 * 35 / 5 = 91 = 13 * 7), the day by 7, or the year by 400
 // (z moves by 400 + 100 + 6 * 4 + 1 = 525 = 75 * 7). So a number of any size
 // or sign is reduced first, exactly, and the sum is worked in integers:
-// exact for every date, however large its numbers. Whole numbers in
-// [0, 2^32), most dates, need no reduction. Wherever the sum worked in
-// doubles is exact at every step (every whole date with all three numbers
-// below about 2^45 in magnitude), it is the same sum, and so the same w.
+// exact for every date of three finite numbers, however large, fractions
+// included. Whole numbers in [0, 2^32), most dates, need no reduction.
+// Wherever the sum worked in doubles is exact at every step (every whole
+// date with all three numbers below about 2^45 in magnitude), it is the
+// same sum, and so the same w.
 
 namespace {
 
 constexpr int kMonthPeriod = 35;
 constexpr int kDayPeriod = 7;
 constexpr int kYearPeriod = 400;
+// What z moves by when each number moves by its period: multiples of 7.
+static_assert(13 * kMonthPeriod % 5 == 0 && 13 * kMonthPeriod / 5 % 7 == 0);
+static_assert(kDayPeriod % 7 == 0);
+static_assert((kYearPeriod + kYearPeriod / 4 + 6 * (kYearPeriod / 100) + kYearPeriod / 400) % 7 ==
+              0);
 
-// Beyond it, a sum with a fraction is not exact in a double.
-constexpr double kExactLimit = 0x1p53;
-
-// Whole numbers below it need no reduction: the sum of three of them fits
-// 64 bits with room to spare.
+// Whole numbers below it need no reduction (see weekdaySum for the room).
 constexpr double kSmallLimit = 0x1p32;
+constexpr std::int64_t kLargestSmall = (std::int64_t{1} << 32) - 1;
 
 // Makes January and February months 13 and 14, by exact equality: 1.5 is
 // neither. True if the month is then 13 or 14, whose year is the one before
@@ -61,11 +64,16 @@ bool countFromMarch(Number& month) {
 // (13 * (m + 1) + t) / 5 is floor(13 * (m + 1 + the fraction) / 5):
 // 13 * (m + 1) + t is whole, and the rest of 13 * the fraction, below 1,
 // cannot carry it past a multiple of 5.
-std::uint64_t weekdaySum(std::uint64_t m, std::uint64_t t, std::uint64_t d, std::uint64_t y,
-                         bool yearBefore) {
+template <typename Int>
+constexpr Int weekdaySum(Int m, Int t, Int d, Int y, bool yearBefore) {
     y = y + kYearPeriod - yearBefore;
     return (13 * (m + 1) + t) / 5 + d + y + y / 4 + 6 * (y / 100) + y / 400;
 }
+// The largest sum it forms, every argument at its largest (the reduced
+// numbers are smaller), is a constant expression in signed 64 bits, where an
+// overflow would not compile: so it fits 64 bits, and with room.
+static_assert(weekdaySum<std::int64_t>(kLargestSmall, 12, kLargestSmall + 1, kLargestSmall, false) <
+              (std::int64_t{1} << 36));
 
 // The weekday number of a Saturday, on which z = 0 (mod 7) falls: 1 January
 // 2000, a Saturday, has z = 2653 = 379 * 7.
@@ -80,7 +88,9 @@ std::int32_t weekdayOf(std::uint64_t z) {
 
 // True if x is whole and in [0, 2^32), which i is then set to. The bits of
 // a double x >= 0 order as x does, and those of a negative x (its sign bit
-// set) or a NaN lie above those of 2^32: one comparison bounds x.
+// set) or a NaN lie above those of 2^32: one comparison bounds x, where
+// x >= 0 && x < kSmallLimit takes two. A session of common dates costs 4
+// instructions a date fewer this way (1.2%, by callgrind).
 bool toSmall(double x, std::uint64_t& i) {
     if (std::bit_cast<std::uint64_t>(x) >= std::bit_cast<std::uint64_t>(kSmallLimit)) {
         return false;
@@ -114,13 +124,6 @@ int floorOf13Times(double r) {
     return static_cast<int>(f) - (std::fma(13, r, -f) < 0);  // [-13, 12]
 }
 
-// The sum worked in doubles as written: used only to bound the dates with a
-// fraction, which are named while it stays below 2^53 in magnitude.
-double sumInDoubles(double month, double day, double year) {
-    return std::floor((month + 1) * 26 / 10) + day + year + std::floor(year / 4) +
-           std::floor(year / 100) * 6 + std::floor(year / 400);
-}
-
 // w for any date: numbers of any size and sign, and fractions. Each number
 // is reduced by its period, exactly. Each number x is its whole part
 // floor(x) and a fraction in [0, 1); x - trunc(x) is exact where floor(x) - x
@@ -137,15 +140,11 @@ double sumInDoubles(double month, double day, double year) {
     const double rm = month - std::trunc(month);
     const double rd = day - std::trunc(day);
     const double ry = year - std::trunc(year);
-    if ((rm != 0 || rd != 0 || ry != 0) &&
-        !(std::fabs(sumInDoubles(month, day, year - yearBefore)) < kExactLimit)) {
-        return 0;
-    }
     const auto t = static_cast<std::uint64_t>(floorOf13Times(rm) + 13 * (rm < 0));  // [0, 12]
     const auto fractions = static_cast<std::uint64_t>(floorOfSum(rd, ry) + (rd < 0) + (ry < 0));
-    return weekdayOf(weekdaySum(floorMod(month, kMonthPeriod), t,
-                                floorMod(day, kDayPeriod) + fractions, floorMod(year, kYearPeriod),
-                                yearBefore));
+    return weekdayOf(weekdaySum<std::uint64_t>(floorMod(month, kMonthPeriod), t,
+                                               floorMod(day, kDayPeriod) + fractions,
+                                               floorMod(year, kYearPeriod), yearBefore));
 }
 
 }  // namespace
@@ -156,7 +155,7 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     std::uint64_t y = 0;
     if (toSmall(month, m) && toSmall(day, d) && toSmall(year, y)) {
         const bool yearBefore = countFromMarch(m);
-        return weekdayOf(weekdaySum(m, 0, d, y, yearBefore));
+        return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
     }
     const bool yearBefore = countFromMarch(month);
     return anyDayOfWeek(month, day, year, yearBefore);

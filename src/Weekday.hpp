@@ -8,9 +8,10 @@
 // Nothing is validated: any three numbers are computed, a month of 13 or 14
 // counts as January or February of the same year, a day out of its month's
 // range simply adds on, and a fraction of a day is dropped.
-// Exact for every date in whole numbers, however large. A date with a
-// fraction gives 0 where its weekday sum worked in doubles reaches 2^53 in
-// magnitude (years beyond about 6.8e15); infinities and NaN give 0.
+// Every date of three finite numbers gets its weekday in the proleptic
+// Gregorian calendar, exactly: the floor of the exact weekday sum of the
+// numbers as they are, however large, fractions included. Infinities and
+// NaN give 0.
 std::int32_t dayOfWeek(double month, double day, double year);
 
 // "Monday" ... "Sunday" for w in [1, 7]; empty for any other w.

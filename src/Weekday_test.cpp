@@ -48,6 +48,19 @@ TEST(DayOfWeek, KnownDates) {
         // A fraction just below a whole day: the sum in doubles rounds up to
         // 2652, the exact sum lies just below it.
         {3, 0.9999999999999999, 2013, 4, "Thursday"},
+        // Each step of the exact arithmetic of fractions. 13 times the
+        // month's fraction, just below 10, rounds up to 10 in doubles, and
+        // 13 * 5 + 10 is a multiple of 5: only a product rounded once, as
+        // fma rounds it, tells the day.
+        {4.769230769230769, 1, 2013, 2, "Tuesday"},
+        // The day's and the year's fractions add up to just below 1, and
+        // their sum in doubles rounds up to 1: the two-sum's error term
+        // tells the day.
+        {3, 0.49999999999999994, 2013.5, 4, "Thursday"},
+        // Dates with a fraction whose sum in doubles passes 2^53 are named
+        // too: halfway through 1 March 10^16, as that day is.
+        {3, 1.5, 1e16, 3, "Wednesday"},
+        {3, 1, 1e16, 3, "Wednesday"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << ' ' << c.day << ' ' << c.year);
@@ -155,14 +168,12 @@ TEST(DayOfWeek, WholeNumbersBelow2To45GiveWhatTheSumInDoublesGives) {
     }
 }
 
-TEST(DayOfWeek, InfinitiesNanAndFractionalSumsFrom2To53GiveZero) {
+TEST(DayOfWeek, InfinitiesAndNanGiveZero) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double max = std::numeric_limits<double>::max();
     const double cases[][3] = {
-        {1, 1, inf},    {1, 1, -inf},   {1, 1, nan},     {1, inf, 1},
-        {1, nan, 1},    {-inf, 1, 1},   {nan, 1, 1},     {nan, nan, nan},
-        {1, 1.5, 1e16}, {1, 1.5, -max}, {2.5, 1, 1e300}, {3, 0.5, -7.3e15},
+        {1, 1, inf},  {1, 1, -inf}, {1, 1, nan},   {1, inf, 1},     {1, nan, 1},
+        {-inf, 1, 1}, {nan, 1, 1},  {inf, 1.5, 1}, {nan, nan, nan}, {1.5, 1, -inf},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dayOfWeek(c[0], c[1], c[2]), 0) << c[0] << ' ' << c[1] << ' ' << c[2];
