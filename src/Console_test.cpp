@@ -1,8 +1,6 @@
 #include "Console.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -87,35 +85,20 @@ TEST(Input, SkipLineDropsThroughTheLineEndOnly) {
     EXPECT_EQ(input.number(value), Read::ended);
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
 TEST(Output, HoldsTextUntilFlushedAndKeepsItsOrderPastTheCapacity) {
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
-    Output output(fds[1], 4);
+    TextFile file("");
+    Output output(file.fd(), 4);
     output.write("ab");
-    EXPECT_EQ(readAll(fds[0]), "");
+    EXPECT_EQ(file.contents(), "");
     output.write("cdefghij");
     output.write("k");
     output.flush();
     EXPECT_FALSE(output.failed());
-    EXPECT_EQ(readAll(fds[0]), "abcdefghijk");
-    close(fds[0]);
-    close(fds[1]);
+    EXPECT_EQ(file.contents(), "abcdefghijk");
 }
 
 TEST(Output, AFailedWriteIsReportedAndLaterTextDropped) {
-    const int full = open("/dev/full", O_WRONLY);
-    ASSERT_GE(full, 0);
-    Output output(full);
+    Output output(-1);  // a write to no descriptor fails
     output.write("Saturday\n");
     EXPECT_FALSE(output.failed());
     output.flush();
@@ -123,7 +106,6 @@ TEST(Output, AFailedWriteIsReportedAndLaterTextDropped) {
     output.write("more");
     output.flush();
     EXPECT_TRUE(output.failed());
-    close(full);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End to end: the built program fed a whole standard input, its exact
-standard output and exit status checked. Usage: Main_test.py PATH-TO-weekday"""
+standard output and exit status checked.
+Usage: Main_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)"""
 
 import os
 import signal
@@ -8,7 +9,10 @@ import subprocess
 import sys
 import unittest
 
-PROGRAM = None
+import TestSupport
+
+PROGRAM = None  # the command that runs it
+LINE_END = b"\n"
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
 
@@ -70,8 +74,13 @@ CASES = [
 ]
 
 
+def lines(output):
+    """The output with the program's line ends."""
+    return output.replace(b"\n", LINE_END)
+
+
 def run(stdin, **kwargs):
-    return subprocess.run([PROGRAM], input=stdin, capture_output=True, timeout=60, **kwargs)
+    return subprocess.run(PROGRAM, input=stdin, capture_output=True, timeout=60, **kwargs)
 
 
 class Dialogue(unittest.TestCase):
@@ -79,19 +88,39 @@ class Dialogue(unittest.TestCase):
         for what, stdin, stdout, status in CASES:
             with self.subTest(what, stdin=stdin):
                 result = run(stdin)
-                self.assertEqual(result.stdout, stdout)
+                self.assertEqual(result.stdout, lines(stdout))
                 self.assertEqual(result.returncode, status)
                 self.assertEqual(result.stderr, b"")
 
     def test_arguments_and_environment_are_ignored(self):
-        result = subprocess.run([PROGRAM, "--help", "-x"], input=b"2 23 2013 n",
-                                capture_output=True, timeout=60, env={"LANG": "de_DE.UTF-8"})
-        self.assertEqual((result.stdout, result.returncode), (SAT, 0))
+        result = subprocess.run(PROGRAM + ["--help", "-x"], input=b"2 23 2013 n",
+                                capture_output=True, timeout=60,
+                                env=TestSupport.environment(LANG="de_DE.UTF-8"))
+        self.assertEqual((result.stdout, result.returncode), (lines(SAT), 0))
 
     def test_a_long_unreadable_line_is_dropped(self):
         stdin = b"x" * (64 << 20) + b"\n2 23 2013 n\n"
         result = run(stdin)
-        self.assertEqual((result.stdout, result.returncode), (P + SAT, 0))
+        self.assertEqual((result.stdout, result.returncode), (lines(P + SAT), 0))
+
+
+class WindowsText(unittest.TestCase):
+    """The Windows program reads its input as text: CRLF is a line end, and
+    Ctrl-Z ends the input wherever it stands, as Ctrl-Z then Enter does at a
+    console."""
+
+    def setUp(self):
+        if LINE_END != b"\r\n":
+            self.skipTest("the Windows program's text input")
+
+    def test_ctrl_z_ends_the_input(self):
+        for what, stdin, stdout, status in (
+                ("at the question", b"2 23 2013\r\n\x1a\r\n", SAT, 0),
+                ("at a date prompt", b"2 23 2013 y\r\n\x1a 1 1 2000 n", SAT + P, 0),
+                ("inside a date", b"2 23\x1a 2013 n", P, 1)):
+            with self.subTest(what):
+                result = run(stdin)
+                self.assertEqual((result.stdout, result.returncode), (lines(stdout), status))
 
 
 class OutputFailure(unittest.TestCase):
@@ -100,7 +129,7 @@ class OutputFailure(unittest.TestCase):
     def test_full_device(self):
         with open("/dev/full", "wb") as full:
             for stdin in (b"2 23 2013 n", b"1 1 2000 y\n" * 100000):
-                result = subprocess.run([PROGRAM], input=stdin, stdout=full,
+                result = subprocess.run(PROGRAM, input=stdin, stdout=full,
                                         stderr=subprocess.PIPE, timeout=60)
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr, b"")
@@ -110,7 +139,7 @@ class OutputFailure(unittest.TestCase):
         os.close(read_end)
         try:
             result = subprocess.run(
-                [PROGRAM], input=b"1 1 2000 y\n" * 100000, stdout=write_end,
+                PROGRAM, input=b"1 1 2000 y\n" * 100000, stdout=write_end,
                 stderr=subprocess.PIPE, timeout=60,
                 preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
         finally:
@@ -120,5 +149,5 @@ class OutputFailure(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
     unittest.main(verbosity=2)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built program's weekdays over the whole range of a double, against
 the weekday sum worked in exact rational arithmetic on the numbers as read.
-Usage: Range_test.py PATH-TO-weekday
+Usage: Range_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)
 
 Python's int and Fraction are unbounded and exact, and float(text) reads
 the same double as the program, so the reference shares nothing with the
@@ -15,7 +15,10 @@ import sys
 import unittest
 from fractions import Fraction
 
-PROGRAM = None
+import TestSupport
+
+PROGRAM = None  # the command that runs it
+LINE_END = b"\n"
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
 NAMES = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
@@ -120,15 +123,15 @@ class ExactRange(unittest.TestCase):
         rng = random.Random(20261222)
         dates = [date(rng) for _ in range(20000)]
         stdin = "y\n".join(f"{m!r} {d!r} {y!r}\n" for m, d, y in dates) + "n\n"
-        result = subprocess.run([PROGRAM], input=stdin.encode(), capture_output=True, timeout=120)
+        result = subprocess.run(PROGRAM, input=stdin.encode(), capture_output=True, timeout=120)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         passes = result.stdout.split(P)[1:]
         self.assertEqual(len(passes), len(dates))
         for (m, d, y), shown in zip(dates, passes):
-            self.assertEqual(shown, expected_name(m, d, y).encode() + b"\n" + Q,
+            self.assertEqual(shown, expected_name(m, d, y).encode() + LINE_END + Q,
                              f"{m!r} {d!r} {y!r}")
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
     unittest.main(verbosity=2)

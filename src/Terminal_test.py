@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The program as a person at a terminal and a program on pipes meet it:
-what is on the screen before it waits. Usage: Terminal_test.py PATH-TO-weekday"""
+"""The program as a person at a terminal meets it: what is on the screen
+before it waits. Usage: Terminal_test.py PATH-TO-weekday"""
 
 import os
 import select
@@ -114,24 +114,6 @@ class Terminal(unittest.TestCase):
         s.type(b"\x04")
         self.assertEqual(s.status(), 0)
 
-
-class Peer(unittest.TestCase):
-    """A program that writes one date and waits for the whole answer."""
-
-    def test_no_deadlock(self):
-        s = Session(terminal=False)
-        try:
-            self.assertEqual(s.read(P), P)
-            for typed, expected in ((b"2 23 2013\n", b"Saturday\n" + Q),
-                                    (b"y\n", P),
-                                    (b"1 1 2000\n", b"Saturday\n" + Q),
-                                    (b"y 3 1 -8\n", P + b"Sunday\n" + Q)):
-                s.type(typed)
-                self.assertEqual(s.read(expected), expected)
-            s.type(b"n\n")
-            self.assertEqual(s.status(), 0)
-        finally:
-            s.close()
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))

@@ -1,0 +1,79 @@
+# The flags of the project's own targets, on the INTERFACE target
+# weekday_flags that they link; nothing here applies directory-wide, so a
+# subproject (GoogleTest) builds with its own. The caller's flags (CXXFLAGS,
+# LDFLAGS, a packager's) stand: an optimisation or hardening default is added
+# only where they give none of its kind, and a CMAKE_BUILD_TYPE=None build,
+# a packager's, takes no defaults at all.
+add_library(weekday_flags INTERFACE)
+
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+set(caller_flags "${CMAKE_CXX_FLAGS}")
+set(caller_link_flags "${CMAKE_EXE_LINKER_FLAGS}")
+set(defaults ON)
+if(build_type STREQUAL "NONE")
+  set(defaults OFF)
+endif()
+
+# Warnings, which change no code.
+target_compile_options(weekday_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+  $<$<BOOL:${WEEKDAY_WERROR}>:-Werror>)
+
+# No build path in the program or its debug information: builds of the same
+# sources at different paths give the same bytes.
+target_compile_options(weekday_flags INTERFACE
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+
+# An optimisation level in the caller's flags wins over the build type's.
+if(caller_flags MATCHES "(^| )-O")
+  string(REGEX REPLACE "(^| )-O[^ ]*" "" CMAKE_CXX_FLAGS_${build_type} "${CMAKE_CXX_FLAGS_${build_type}}")
+endif()
+if(caller_flags MATCHES "(^| )-f(no-)?lto" OR NOT defaults)
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
+endif()
+
+# Debian's hardening: stack protector, read-only relocations bound at start,
+# and checked string and memory functions where optimisation can check them
+# (not in Debug builds, nor under sanitizers, which check in their own way).
+# ELF only: not on Windows.
+if(defaults AND NOT WIN32)
+  if(NOT caller_flags MATCHES "stack-protector")
+    target_compile_options(weekday_flags INTERFACE -fstack-protector-strong)
+  endif()
+  if(NOT caller_flags MATCHES "_FORTIFY_SOURCE" AND NOT build_type STREQUAL "DEBUG"
+     AND NOT WEEKDAY_SANITIZE AND NOT WEEKDAY_FUZZ AND NOT WEEKDAY_COVERAGE)
+    target_compile_definitions(weekday_flags INTERFACE _FORTIFY_SOURCE=2)
+  endif()
+  if(NOT caller_link_flags MATCHES "relro")
+    target_link_options(weekday_flags INTERFACE LINKER:-z,relro)
+  endif()
+  if(NOT caller_link_flags MATCHES "-z,now|-z now|bindnow")
+    target_link_options(weekday_flags INTERFACE LINKER:-z,now)
+  endif()
+endif()
+
+if(MINGW)
+  # The C++ and C runtimes linked in, so that weekday.exe needs no MinGW DLL.
+  target_link_options(weekday_flags INTERFACE -static)
+endif()
+
+if(WEEKDAY_SANITIZE)
+  target_compile_options(weekday_flags INTERFACE
+    -fsanitize=${WEEKDAY_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(weekday_flags INTERFACE -fsanitize=${WEEKDAY_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND WEEKDAY_SANITIZE MATCHES "undefined")
+    # GCC leaves this check out of -fsanitize=undefined; clang has it.
+    target_compile_options(weekday_flags INTERFACE -fsanitize=float-cast-overflow)
+    target_link_options(weekday_flags INTERFACE -fsanitize=float-cast-overflow)
+  endif()
+endif()
+
+if(WEEKDAY_FUZZ)
+  # Coverage for the fuzzer in every unit it reaches.
+  target_compile_options(weekday_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+if(WEEKDAY_COVERAGE)
+  target_compile_options(weekday_flags INTERFACE --coverage)
+  target_link_options(weekday_flags INTERFACE --coverage)
+endif()

@@ -1,0 +1,98 @@
+# The tests: GoogleTest programs for the units, Python scripts that drive the
+# built program end to end, and the fuzz corpus replayed. A Windows build
+# (cmake/mingw-w64.cmake) runs them through Wine, expecting CRLF line ends;
+# the tests that need Linux descriptors or a pseudo-terminal are listed there
+# as not run.
+find_package(Python3 COMPONENTS Interpreter)
+find_package(GTest QUIET)
+if(NOT GTest_FOUND AND CMAKE_CROSSCOMPILING AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  # Debian's googletest package ships the sources: build them for the target.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)  # its own build honours the IPO setting
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Its own code, built plainly: its warnings are not this project's.
+  set_target_properties(gtest gtest_main PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  target_compile_options(gtest PRIVATE -w)
+  if(NOT TARGET GTest::gtest_main)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+  set(GTest_FOUND ON)
+endif()
+if(NOT GTest_FOUND OR NOT Python3_FOUND)
+  message(WARNING "GoogleTest or python3 not found: the tests are not built")
+  return()
+endif()
+include(GoogleTest)
+
+# A GoogleTest program: each test its own ctest entry, or one entry for the
+# whole program where it runs through an emulator.
+function(weekday_gtest name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE weekday_core GTest::gtest_main)
+  if(MINGW)
+    # GoogleTest's headers ask for ELF symbol visibility, which PE lacks.
+    target_compile_options(${name} PRIVATE -Wno-attributes)
+    target_link_options(${name} PRIVATE -Wno-attributes)
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name})
+  endif()
+endfunction()
+
+# A test that cannot run on this system: listed, and reported as not run.
+function(weekday_not_here name why)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${why}")
+  set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+endfunction()
+
+weekday_gtest(weekday_tests src/Console_test.cpp src/NumberScanner_test.cpp src/Weekday_test.cpp)
+if(WIN32)
+  weekday_not_here(weekday_posix_tests "POSIX system calls and signals")
+  weekday_not_here(weekday_wait_tests "a POSIX poll of the test's own")
+else()
+  weekday_gtest(weekday_posix_tests src/Platform_posix_test.cpp)
+  # With a poll of its own in place of the system's.
+  weekday_gtest(weekday_wait_tests src/Console_wait_test.cpp)
+endif()
+
+# The end-to-end scripts take the command that runs the program, an emulator
+# first where there is one, and --crlf where it ends lines with CRLF.
+set(program ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:weekday>)
+if(WIN32)
+  list(APPEND program --crlf)
+endif()
+foreach(test Main Range Peer)
+  add_test(NAME ${test}_test
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py ${program})
+endforeach()
+
+if(WIN32)
+  weekday_not_here(Descriptors_test "Linux descriptors")
+  weekday_not_here(Terminal_test "a pseudo-terminal")
+  weekday_not_here(Session_test "GNU time and thousands of runs")
+  weekday_not_here(Manual_test "the manual page of the Linux program")
+else()
+  foreach(test Descriptors Terminal)
+    add_test(NAME ${test}_test
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py
+                     $<TARGET_FILE:weekday>)
+  endforeach()
+  set(session_flags "")
+  if(WEEKDAY_SANITIZE)
+    set(session_flags --sanitized)
+  endif()
+  add_test(NAME Session_test
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/src/Session_test.py
+                   $<TARGET_FILE:weekday> $<TARGET_FILE:weekday_baseline> ${session_flags})
+  find_program(GROFF groff)
+  if(GROFF)
+    add_test(NAME Manual_test
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/doc/Manual_test.py
+                     ${CMAKE_CURRENT_SOURCE_DIR}/doc/weekday.1 $<TARGET_FILE:weekday>)
+  else()
+    message(WARNING "groff not found: the manual page is not tested")
+  endif()
+endif()

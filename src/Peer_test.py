@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""The program as another program on pipes meets it: one that writes a date
+and waits for the whole answer before it writes on, which deadlocks unless
+every prompt is out before the program waits.
+Usage: Peer_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)"""
+
+import os
+import select
+import subprocess
+import sys
+import time
+import unittest
+
+import TestSupport
+
+PROGRAM = None  # the command that runs it
+LINE_END = b"\n"
+P = b"Enter month, day, and year separated by spaces: "
+Q = b"Would you like to enter another date (y/n): "
+DEADLINE = 30  # seconds to wait for output that is due
+
+
+def read(stream, expected):
+    """Reads until exactly `expected` has come, or something else, or the
+    deadline has passed."""
+    got = b""
+    end = time.monotonic() + DEADLINE
+    while len(got) < len(expected) and expected.startswith(got):
+        ready, _, _ = select.select([stream], [], [], max(0, end - time.monotonic()))
+        chunk = os.read(stream.fileno(), 4096) if ready else b""
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+class Peer(unittest.TestCase):
+    def test_every_prompt_is_out_before_the_program_waits(self):
+        process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            self.assertEqual(read(process.stdout, P), P)
+            for typed, expected in ((b"2 23 2013\n", b"Saturday\n" + Q),
+                                    (b"y\n", P),
+                                    (b"1 1 2000\n", b"Saturday\n" + Q),
+                                    (b"y 3 1 -8\n", P + b"Sunday\n" + Q)):
+                process.stdin.write(typed)
+                process.stdin.flush()
+                expected = expected.replace(b"\n", LINE_END)
+                self.assertEqual(read(process.stdout, expected), expected)
+            process.stdin.write(b"n\n")
+            process.stdin.close()
+            self.assertEqual(process.wait(timeout=DEADLINE), 0)
+            self.assertEqual(process.stdout.read(), b"")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            process.stdout.close()
+
+
+if __name__ == "__main__":
+    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    unittest.main(verbosity=2)

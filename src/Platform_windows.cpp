@@ -1,0 +1,80 @@
+// Windows: the C runtime's _read in text mode, which turns CRLF into LF and
+// ends the input at Ctrl-Z (at a console, Ctrl-Z then Enter), and WriteFile
+// on the descriptor's handle, with each LF written as CRLF, as text mode
+// writes it, but in large pieces where the runtime's _write would make a
+// call for every few hundred bytes. Reads and writes block, so nothing here
+// waits or would wait.
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "Platform.hpp"
+
+namespace platform {
+
+namespace {
+
+HANDLE handleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+}  // namespace
+
+// A file has its bytes, and a pipe says how many wait in it; a console, or
+// anything else, cannot tell.
+bool readable(int fd) {
+    const HANDLE handle = handleOf(fd);
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_DISK:
+            return true;
+        case FILE_TYPE_PIPE: {
+            DWORD waiting = 0;
+            return PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
+        }
+        default:
+            return false;
+    }
+}
+
+long read(int fd, char* data, std::size_t size) {
+    const int n = _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    return n < 0 ? kFailed : n;
+}
+
+long write(int fd, const char* data, std::size_t size) {
+    // The text as written, each LF as CRLF, for pieces of up to a MiB: one
+    // call a MiB, where Output writes in MiB pieces.
+    static char translated[2 * 1024 * 1024];
+    const std::size_t taken = std::min(size, sizeof translated / 2);
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < taken; ++i) {
+        if (data[i] == '\n') {
+            translated[length++] = '\r';
+        }
+        translated[length++] = data[i];
+    }
+    const HANDLE handle = handleOf(fd);
+    for (std::size_t done = 0; done < length;) {
+        DWORD written = 0;
+        if (!WriteFile(handle, translated + done, static_cast<DWORD>(length - done), &written,
+                       nullptr) ||
+            written == 0) {
+            return kFailed;
+        }
+        done += written;
+    }
+    return static_cast<long>(taken);
+}
+
+Wait wait(int, bool) {
+    return Wait::impossible;  // never asked for: nothing would wait
+}
+
+// A read that failed says so itself.
+bool failedAtEnd(int) {
+    return false;
+}
+
+}  // namespace platform
