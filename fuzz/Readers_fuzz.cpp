@@ -11,8 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (test_support::scanned(text) != test_support::standard(text)) {
+    const test_support::Reading reading = test_support::standard(text);
+    if (test_support::scanned(text) != reading) {
         std::fputs("NumberScanner differs from the standard extraction\n", stderr);
+        std::abort();
+    }
+    if (test_support::onePass(text) != reading) {
+        std::fputs("The one-pass readers differ from the standard extraction\n", stderr);
         std::abort();
     }
     // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,

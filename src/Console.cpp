@@ -66,7 +66,10 @@ void Output::flush() {
 }
 
 Input::Input(int fd, Output& output, std::size_t capacity)
-    : fd_(fd), output_(output), buffer_(new char[capacity + sizeof kEndMark]), capacity_(capacity) {
+    : fd_(fd),
+      output_(output),
+      buffer_(new char[capacity + sizeof kEndMark + kScanPadding]()),
+      capacity_(capacity) {
     next_ = end_ = buffer_.get();
     buffer_[0] = kEndMark;
 }
@@ -114,9 +117,24 @@ Read Input::number(double& value) {
     if (!skipSpace()) {
         return Read::ended;
     }
-    if (scanShortWhole(next_, value)) {
+    LeadingDigits digits;  // set where the number is not a short whole one
+    if (scanShortWhole(next_, value, digits)) {
         return Read::ok;
     }
+    return otherNumber(digits, value);
+}
+
+Read Input::otherNumber(const LeadingDigits& digits, double& value) {
+    const char* p = next_;  // a local: a store through a char pointer could alias the members
+    const Scan scan = scanNumber(p, end_, digits, value);
+    next_ = p;
+    if (scan != Scan::cut) {
+        return scan == Scan::number ? Read::ok : Read::unreadable;
+    }
+    return numberAcrossReads(value);
+}
+
+Read Input::numberAcrossReads(double& value) {
     NumberScanner scanner;
     int c;
     while ((c = peek()) >= 0 && scanner.take(static_cast<char>(c))) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "NumberScanner.hpp"
+
 // A session writes about eight times what it reads: 1 MiB pieces take a
 // sixteenth of the write calls of 64 KiB pieces, though a session of a
 // million dates to a file measures the same time with either.
@@ -93,6 +95,12 @@ class Input {
         return next_ != end_ || refill() ? static_cast<unsigned char>(*next_) : -1;
     }
     bool refill();
+    // A number that is not a short whole one: read in one pass where it lies
+    // wholly in the buffer, else a character at a time, as what the next
+    // read brings decides it. Each kept out of line, so that the commoner
+    // numbers cost no saved registers and no stack.
+    [[gnu::noinline]] Read otherNumber(const LeadingDigits& digits, double& value);
+    [[gnu::noinline]] Read numberAcrossReads(double& value);
     // False at the end of the input.
     bool skipSpace() {
         return skipSpaceInBuffer() || skipSpaceAcrossReads();

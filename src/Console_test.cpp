@@ -27,7 +27,14 @@ TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
         // path reads and the first that it leaves to the scanner.
         "999999999999999 1234567890123456 9007199254740993 12345678901234567\n"
         "9223372036854775807 9223372036854775808 9999999999999999999 18446744073709551617 "
-        "99999999999999999999 9007199254740993e1",
+        "99999999999999999999 9007199254740993e1\n",
+        // Signs, exponents and decimals of every length, so that at each read
+        // size some end exactly where the bytes read end; runs of digits
+        // under and over eight, and mantissas of 19 and 20 significant digits.
+        "+2 +23 +2013 2e0 2.3e1 2.013e3 23.25 -0.5e-3 1234567.5e2 -7 +0 -0.0 .25e+2 5.e1\n"
+        "12345678.12345678 0.000000012345678e8 00000001.50000000 1e0000000000000000001\n"
+        "1234567890123456789.5 12345678901234567890.5 0.1234567890123456789e19 "
+        "9007199254740992.5 9007199254740993e-0 4.9e-324 1.7976931348623157e308\n",
         "1 2 3",  // ends inside a number
         "1e",
         "abc",

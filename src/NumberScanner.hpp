@@ -9,7 +9,7 @@
 
 // The grammar of a number: [sign] digits [point [digits]] [mark [sign]
 // digits], with a digit before the point or after it, and one before the
-// exponent mark. Both NumberScanner and scanShortWhole read by it.
+// exponent mark. NumberScanner, scanShortWhole and scanNumber read by it.
 
 // c's value as a digit: above 9 for any other character.
 constexpr unsigned digitValue(char c) {
@@ -30,9 +30,17 @@ constexpr bool continuesWholePart(char c) {
     return isPoint(c) || isExponentMark(c);
 }
 
+// Past it, an exponent's digits only saturate it: no double needs it.
+constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
+
 // The most digits of a whole number that is exact in a double as it
 // stands: 10^15 < 2^53.
 constexpr std::size_t kExactWholeDigits = 15;
+
+// The most digits of a whole number that a signed 64-bit integer holds,
+// whose conversion to a double then rounds it as the decimal rounds:
+// 10^18 < 2^63.
+constexpr std::size_t kShortWholeDigits = 18;
 
 class NumberScanner {
   public:
@@ -104,8 +112,6 @@ class NumberScanner {
   private:
     enum class State : std::uint8_t { start, mantissa, exponentSign, exponent };
 
-    static constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
-
     bool convert(double& out) const;
 
     void addDigit(unsigned digit) {
@@ -138,22 +144,48 @@ class NumberScanner {
     char keptDigits_[kMaxDigits];
 };
 
-// Reads at p a whole number of 1 to kExactWholeDigits digits, as
+// The digits at the start of a token, as scanShortWhole passed over them:
+// where they end, and their value (which wraps past 19 digits).
+struct LeadingDigits {
+    const char* end;
+    std::uint64_t value;
+};
+
+// Reads at p a whole number of 1 to kShortWholeDigits digits, as
 // NumberScanner would read it, and moves p past it; false, with p unmoved,
-// where the text at p is no such number. The text must end in a character
-// that continues a whole part, such as a point: a number that runs into it
-// may go on past the text, and is left to the scanner.
-inline bool scanShortWhole(const char*& p, double& value) {
+// where the text at p is no such number, and `digits` tells what it passed
+// over. The text must end in a character that continues a whole part, such
+// as a point: a number that runs into it may go on past the text, and is
+// left to the other readers.
+inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
         whole = whole * 10 + digit;
     }
-    // 1 to kExactWholeDigits digits, in one comparison.
-    if (static_cast<std::size_t>(q - p - 1) >= kExactWholeDigits || continuesWholePart(*q)) {
+    // 1 to kShortWholeDigits digits, in one comparison.
+    if (static_cast<std::size_t>(q - p - 1) >= kShortWholeDigits || continuesWholePart(*q)) {
+        digits = {q, whole};
         return false;
     }
     value = static_cast<double>(static_cast<std::int64_t>(whole));  // the cheaper conversion
     p = q;
     return true;
 }
+
+enum class Scan {
+    number,     // a number, read
+    notNumber,  // text that the grammar takes but that is no number
+    cut,        // a token that runs to the end of the text, which may go on
+};
+
+// The bytes past the end mark that scanNumber may read, eight at a time.
+constexpr std::size_t kScanPadding = 8;
+
+// Reads at p, in one pass, the token that NumberScanner would take, where it
+// ends before `end`, moves p past it and, for a number, sets value to what
+// NumberScanner would make of it. `cut`, with p unmoved, where the token
+// runs to `end`: the text that follows decides it. `digits` are those that
+// scanShortWhole passed over at p, not read again. *end must be a character
+// that continues a whole part, and kScanPadding bytes must follow it.
+Scan scanNumber(const char*& p, const char* end, LeadingDigits digits, double& value);

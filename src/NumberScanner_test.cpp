@@ -14,11 +14,16 @@
 
 namespace {
 
+using test_support::onePass;
 using test_support::scanned;
 using test_support::standard;
 
+// The standard extraction, NumberScanner a character at a time, and the
+// one-pass readers read the same.
 void expectSame(const std::string& text) {
-    EXPECT_EQ(scanned(text), standard(text)) << '"' << text.substr(0, 80) << '"';
+    const test_support::Reading expected = standard(text);
+    EXPECT_EQ(scanned(text), expected) << '"' << text.substr(0, 80) << '"';
+    EXPECT_EQ(onePass(text), expected) << "in one pass: \"" << text.substr(0, 80) << '"';
 }
 
 TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
@@ -34,6 +39,9 @@ TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
         // Not numbers, or numbers only up to a point.
         "0x1p3", "0X10", "inf", "-inf", "nan", "INF", "infinity", "1,5", "1_000", "a1", "", " ",
         "\t\n\v\f\r42", "4\xc2\xa0", "\xff",
+        // The characters on either side of the digits, after a point, where
+        // runs of digits are told apart eight bytes at a time.
+        "1.5/2", "1.5:2", "0.1234567/8", "2.0123456:", ".5@", "1.25\x80", "1.25\xb9", "7.7 8",
         // The edges of a double.
         "1e400", "-1e400", "1e-400", "-1e-400", "1e308", "1e309", "1e-323", "1e-324",
         "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",

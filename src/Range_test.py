@@ -118,10 +118,21 @@ def date(rng):
     return tuple(numbers)
 
 
+def powers_of_two():
+    """Whole numbers m * 2^e for every e a double has past 2^52, with the
+    smallest and the largest mantissa, of either sign, in each place: the
+    reductions of the largest numbers, where each number is its mantissa
+    times 2^e."""
+    dates = []
+    for e in range(52, 1024 - 52):
+        for mantissa in (2**52, 2**53 - 1):
+            for x in (float(mantissa * 2**e), -float(mantissa * 2**e)):
+                dates += [(3.0, 1.0, x), (x, 1.0, 2013.0), (3.0, x, 2013.0), (x, x, x)]
+    return dates
+
+
 class ExactRange(unittest.TestCase):
-    def test_dates_of_any_size_against_exact_arithmetic(self):
-        rng = random.Random(20261222)
-        dates = [date(rng) for _ in range(20000)]
+    def check(self, dates):
         stdin = "y\n".join(f"{m!r} {d!r} {y!r}\n" for m, d, y in dates) + "n\n"
         result = subprocess.run(PROGRAM, input=stdin.encode(), capture_output=True, timeout=120)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
@@ -130,6 +141,13 @@ class ExactRange(unittest.TestCase):
         for (m, d, y), shown in zip(dates, passes):
             self.assertEqual(shown, expected_name(m, d, y).encode() + LINE_END + Q,
                              f"{m!r} {d!r} {y!r}")
+
+    def test_dates_of_any_size_against_exact_arithmetic(self):
+        rng = random.Random(20261222)
+        self.check([date(rng) for _ in range(20000)])
+
+    def test_every_power_of_two_against_exact_arithmetic(self):
+        self.check(powers_of_two())
 
 
 if __name__ == "__main__":

@@ -69,6 +69,32 @@ inline Reading scanned(const std::string& text) {
     return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0, at};
 }
 
+// One number as Input reads one that lies wholly in its buffer: by
+// scanShortWhole, then scanNumber, over the text and a blank after it.
+inline Reading onePass(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) {
+        return {false, 0, text.size()};
+    }
+    // The text, a blank, and what Input keeps after the bytes it has read:
+    // an end mark that continues a whole part, and room to read ahead.
+    const std::string buffer = text + " ." + std::string(kScanPadding, '\0');
+    const char* p = buffer.data() + at;
+    const char* const end = buffer.data() + text.size() + 1;
+    double value = 0;
+    LeadingDigits digits;
+    bool ok = scanShortWhole(p, value, digits);
+    if (!ok) {
+        const Scan scan = scanNumber(p, end, digits, value);
+        if (scan == Scan::cut) {
+            return {false, ~std::uint64_t{0}, 0};  // never the standard's reading
+        }
+        ok = scan == Scan::number;
+    }
+    return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0,
+            static_cast<std::size_t>(p - buffer.data())};
+}
+
 // What a reader makes of a whole input read as numbers, with the rest of the
 // line dropped after each word that is not one: "ok <bits>", "bad", "end".
 using Trace = std::vector<std::string>;

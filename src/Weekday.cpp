@@ -1,5 +1,6 @@
 #include "Weekday.hpp"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -99,11 +100,55 @@ bool toSmall(double x, std::uint64_t& i) {
     return static_cast<double>(i) == x;
 }
 
-// floor(x) mod n in [0, n), for any finite x. fmod is exact for every pair
-// of doubles, and floor(x) is a whole double.
-std::uint64_t floorMod(double x, int n) {
-    const double r = std::fmod(std::floor(x), n);  // (-n, n), whole
+// Below it in magnitude, a double's floor converts to a 64-bit integer.
+constexpr double kWhole64Limit = 0x1p63;
+
+// True if x is whole and in (-2^63, 2^63), which i is then set to.
+bool toWhole64(double x, std::int64_t& i) {
+    if (!(std::fabs(x) < kWhole64Limit)) {
+        return false;
+    }
+    i = static_cast<std::int64_t>(x);
+    return static_cast<double>(i) == x;
+}
+
+// i mod n in [0, n).
+template <int n>
+std::uint64_t mod(std::int64_t i) {
+    const std::int64_t r = i % n;  // (-n, n)
     return static_cast<std::uint64_t>(r < 0 ? r + n : r);
+}
+
+// The exponents e of 2^e in a whole double of 2^63 or more: a 53-bit
+// integer times 2^e, e in [11, 971].
+constexpr int kLargestExponent = 1023 - 52;
+
+// 2^e mod n for e in [0, kLargestExponent].
+template <int n>
+constexpr auto kPowersOfTwoMod = [] {
+    std::array<std::uint16_t, kLargestExponent + 1> powers{};
+    unsigned power = 1 % n;
+    for (auto& p : powers) {
+        p = static_cast<std::uint16_t>(power);
+        power = power * 2 % n;
+    }
+    return powers;
+}();
+
+// floor(x) mod n in [0, n), for any finite x, exactly, in integers: below
+// 2^63 in magnitude by a 64-bit remainder, and beyond, where x is whole, as
+// its 53-bit integer mantissa times 2^e, each taken mod n.
+template <int n>
+std::uint64_t floorMod(double x) {
+    if (std::fabs(x) < kWhole64Limit) {
+        const auto i = static_cast<std::int64_t>(x);      // toward zero
+        return mod<n>(i - (x < static_cast<double>(i)));  // the floor
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const auto e = static_cast<int>(bits >> 52 & 0x7ff) - 1075;  // [11, 971]
+    const std::uint64_t r = mantissa % n * kPowersOfTwoMod<n>[static_cast<std::size_t>(e)] % n;
+    return x < 0 ? (n - r) % n : r;
 }
 
 // floor(a + b), exactly, for a and b in (-1, 1). The rounded sum s and its
@@ -124,16 +169,34 @@ int floorOf13Times(double r) {
     return static_cast<int>(f) - (std::fma(13, r, -f) < 0);  // [-13, 12]
 }
 
-// w for any date: numbers of any size and sign, and fractions. Each number
-// is reduced by its period, exactly. Each number x is its whole part
+// w for a date whose numbers are whole, or not all below 2^32: numbers of
+// any size and sign, and fractions. Each number is reduced by its period,
+// exactly. Each number x is its whole part
 // floor(x) and a fraction in [0, 1); x - trunc(x) is exact where floor(x) - x
 // need not be, so the fractions are worked from r = x - trunc(x) in (-1, 1),
 // which is the fraction less 1 where r < 0. The floors of year / 4, / 100
 // and / 400 see only floor(year); the day's and the year's fractions add
 // floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
 // Kept out of line, so that the common case costs no saved registers.
-[[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year,
-                                            bool yearBefore) {
+[[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year) {
+    const bool yearBefore = countFromMarch(month);
+    // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
+    // 64-bit integers.
+    std::int64_t mi = 0;
+    std::int64_t di = 0;
+    std::int64_t yi = 0;
+    if (toWhole64(month, mi) && toWhole64(day, di) && toWhole64(year, yi)) {
+        return weekdayOf(weekdaySum<std::uint64_t>(mod<kMonthPeriod>(mi), 0, mod<kDayPeriod>(di),
+                                                   mod<kYearPeriod>(yi), yearBefore));
+    }
+    // A day with a fraction, in a date of small whole numbers: the sum's
+    // fraction is the day's, which the floor drops.
+    std::uint64_t m = 0;
+    std::uint64_t y = 0;
+    if (day >= 0 && day < kSmallLimit && toSmall(month, m) && toSmall(year, y)) {
+        const auto d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
+        return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
+    }
     if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
         return 0;
     }
@@ -142,9 +205,9 @@ int floorOf13Times(double r) {
     const double ry = year - std::trunc(year);
     const auto t = static_cast<std::uint64_t>(floorOf13Times(rm) + 13 * (rm < 0));  // [0, 12]
     const auto fractions = static_cast<std::uint64_t>(floorOfSum(rd, ry) + (rd < 0) + (ry < 0));
-    return weekdayOf(weekdaySum<std::uint64_t>(floorMod(month, kMonthPeriod), t,
-                                               floorMod(day, kDayPeriod) + fractions,
-                                               floorMod(year, kYearPeriod), yearBefore));
+    return weekdayOf(weekdaySum<std::uint64_t>(floorMod<kMonthPeriod>(month), t,
+                                               floorMod<kDayPeriod>(day) + fractions,
+                                               floorMod<kYearPeriod>(year), yearBefore));
 }
 
 }  // namespace
@@ -157,8 +220,7 @@ std::int32_t dayOfWeek(double month, double day, double year) {
         const bool yearBefore = countFromMarch(m);
         return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
     }
-    const bool yearBefore = countFromMarch(month);
-    return anyDayOfWeek(month, day, year, yearBefore);
+    return anyDayOfWeek(month, day, year);
 }
 
 std::string_view dayName(std::int32_t w) {

@@ -118,6 +118,48 @@ Int128 daysFromCivil(Int128 y, Int128 m, Int128 d) {
     return era * 146097 + doe - 719468;
 }
 
+Int128 floorDiv(Int128 a, Int128 b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// The weekday sum of whole numbers as it is written, in exact 128-bit
+// integers (for numbers below about 10^36), and its weekday by a
+// non-negative remainder.
+std::int32_t sumWeekday(Int128 m, Int128 d, Int128 y) {
+    if (m == 1 || m == 2) {
+        m += 12;
+    }
+    if (m == 13 || m == 14) {
+        y -= 1;
+    }
+    const Int128 z = floorDiv((m + 1) * 26, 10) + d + y + floorDiv(y, 4) + 6 * floorDiv(y, 100) +
+                     floorDiv(y, 400);
+    return static_cast<std::int32_t>(((z + 5) % 7 + 7) % 7 + 1);
+}
+
+TEST(DayOfWeek, WholeNumbersAtTheEdgesOfTheIntegerPaths) {
+    // Around 2^32 (the common numbers' bound), 2^53 and 2^63 (the 64-bit
+    // reductions' bound, past which a number is its mantissa times 2^e), of
+    // either sign, in each of the three places.
+    const double edges[] = {0x1p32 - 1,    0x1p32,     0x1p32 + 1,    0x1p53 - 1,
+                            0x1p53,        0x1p53 + 2, 0x1p63 - 1024, 0x1p63,
+                            0x1p63 + 2048, 0x1p64,     0x1p100,       0x1p105 + 0x1p53};
+    for (const double edge : edges) {
+        for (const double x : {edge, -edge}) {
+            const auto i = static_cast<Int128>(x);
+            const double dates[][3] = {
+                {3, 1, x}, {1, 15, x}, {x, 1, 2013}, {3, x, 2013}, {x, x, x}};
+            for (const auto& date : dates) {
+                const Int128 m = date[0] == x ? i : static_cast<Int128>(date[0]);
+                const Int128 d = date[1] == x ? i : static_cast<Int128>(date[1]);
+                const Int128 y = date[2] == x ? i : static_cast<Int128>(date[2]);
+                EXPECT_EQ(dayOfWeek(date[0], date[1], date[2]), sumWeekday(m, d, y))
+                    << date[0] << ' ' << date[1] << ' ' << date[2];
+            }
+        }
+    }
+}
+
 TEST(DayOfWeek, WholeYearsOutTo10To30MatchA128BitCalendar) {
     WholeNumbers years(20261222, 30);
     std::mt19937 random(5);
