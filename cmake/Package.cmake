@@ -2,25 +2,47 @@
 set(WEEKDAY_MAINTAINER "weekday maintainers <weekday@example.org>"
     CACHE STRING "Maintainer field of the Debian package and its changelog")
 
+# Directories installed 0755, whatever the umask: a package's must be.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The release's date is the changelog's ("Tue, 22 Dec 2026 12:00:00 +0000"),
+# and the manual page's, as 2026-12-22; its version is project()'s.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS doc/changelog.in LICENSE)
+file(READ doc/changelog.in changelog)
+if(NOT changelog MATCHES "\n -- [^\n]+  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "doc/changelog.in: no trailer line with a date, as ' -- NAME  Tue, 22 Dec 2026 12:00:00 +0000'")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+if(month LESS 10)
+  set(month 0${month})
+endif()
+set(WEEKDAY_DATE ${year}-${month}-${day})
+configure_file(doc/changelog.in doc/changelog @ONLY)
+configure_file(doc/weekday.1.in doc/weekday.1 @ONLY)
+
 # The documentation installed beside the program: the manual page and the
 # changelog compressed as Debian wants them, and the licence in Debian's
 # machine-readable copyright format.
 find_program(GZIP gzip REQUIRED)
-configure_file(doc/changelog.in changelog @ONLY)
 set(docs "")
-foreach(source ${CMAKE_CURRENT_SOURCE_DIR}/doc/weekday.1 ${CMAKE_CURRENT_BINARY_DIR}/changelog)
-  get_filename_component(doc ${source} NAME)
+foreach(doc weekday.1 changelog)
   add_custom_command(OUTPUT doc/${doc}.gz
-                     COMMAND ${CMAKE_COMMAND} -E copy ${source} doc/${doc}
-                     COMMAND ${GZIP} -9nf doc/${doc}
-                     DEPENDS ${source} VERBATIM)
+                     COMMAND ${GZIP} -9nkf doc/${doc}
+                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc} VERBATIM)
   list(APPEND docs doc/${doc}.gz)
 endforeach()
 add_custom_target(docs ALL DEPENDS ${docs})
 
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
 file(READ LICENSE license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)\n\n(.*)" license_parts "${license}")
+if(NOT license MATCHES "Copyright \\([cC]\\) ([^\n]+)\n\n(.+)")
+  message(FATAL_ERROR "LICENSE: no 'Copyright (c) HOLDER' line followed by an empty line and the "
+                      "licence's text, from which the package's copyright file is made")
+endif()
 set(copyright_holder "${CMAKE_MATCH_1}")
 string(STRIP "${CMAKE_MATCH_2}" license_text)
 # A field's continuation lines start with a blank; an empty line is " .".
@@ -41,8 +63,12 @@ install(TARGETS weekday RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Only the package needs the lintian override: cmake --install leaves it out.
 install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME weekday)
+        RENAME weekday COMPONENT package EXCLUDE_FROM_ALL)
+# The package holds every component, that one too, in one .deb.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PACKAGE_NAME weekday)
 set(CPACK_PACKAGE_CONTACT "${WEEKDAY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

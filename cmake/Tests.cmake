@@ -91,7 +91,7 @@ else()
   if(GROFF)
     add_test(NAME Manual_test
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/doc/Manual_test.py
-                     ${CMAKE_CURRENT_SOURCE_DIR}/doc/weekday.1 $<TARGET_FILE:weekday>)
+                     ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1 $<TARGET_FILE:weekday>)
   else()
     message(WARNING "groff not found: the manual page is not tested")
   endif()
