@@ -20,9 +20,11 @@ target_compile_options(weekday_flags INTERFACE
   $<$<BOOL:${WEEKDAY_WERROR}>:-Werror>)
 
 # No build path in the program or its debug information: builds of the same
-# sources at different paths give the same bytes.
-target_compile_options(weekday_flags INTERFACE
-  -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+# sources at different paths give the same bytes. At the link too, where
+# whole-program optimisation compiles once more.
+set(prefix_maps -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+target_compile_options(weekday_flags INTERFACE ${prefix_maps})
+target_link_options(weekday_flags INTERFACE ${prefix_maps})
 
 # An optimisation level in the caller's flags wins over the build type's.
 if(caller_flags MATCHES "(^| )-O")
