@@ -18,8 +18,8 @@
 // A session writes about eight times what it reads: 1 MiB pieces take a
 // sixteenth of the write calls of 64 KiB pieces, though a session of a
 // million dates to a file measures the same time with either.
-constexpr std::size_t kOutputCapacity = 1024 * 1024;
-constexpr std::size_t kInputCapacity = 64 * 1024;
+constexpr std::size_t kOutputCapacity = std::size_t{1024} * 1024;
+constexpr std::size_t kInputCapacity = std::size_t{64} * 1024;
 
 class Output {
   public:

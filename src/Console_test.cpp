@@ -23,8 +23,9 @@ TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
         "2/23/2013\n1 1 2000\n",
         "123456789012345678901234567890e-10 " + std::string(5000, '7') + "e-4990 1",
         "1e-400 -1e-400 00000000000000000000000000000001 9007199254740993.000000001",
-        // Whole numbers of 15 to 20 digits, the last that the short-number
-        // path reads and the first that it leaves to the scanner.
+        // Whole numbers of 15 to 20 digits, on either side of the 18 that the
+        // short-number path reads.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text of two lines
         "999999999999999 1234567890123456 9007199254740993 12345678901234567\n"
         "9223372036854775807 9223372036854775808 9999999999999999999 18446744073709551617 "
         "99999999999999999999 9007199254740993e1\n",

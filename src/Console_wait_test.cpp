@@ -3,6 +3,9 @@
 // is not ready gives up after one wait, rather than spin, and before a read
 // the output is still flushed. This test program's own poll stands in for
 // the system's, so it is built apart from the other tests.
+// glibc's checked poll, with _FORTIFY_SOURCE, is an inline definition of its
+// own, and this file defines poll.
+#undef _FORTIFY_SOURCE
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

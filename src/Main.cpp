@@ -27,8 +27,7 @@ enum class DateRead {
 };
 
 DateRead readDate(Input& input, double& month, double& day, double& year) {
-    double* const numbers[] = {&month, &day, &year};
-    for (double* number : numbers) {
+    for (double* const number : {&month, &day, &year}) {
         switch (input.number(*number)) {
             case Read::ok:
                 break;

@@ -141,6 +141,9 @@ class NumberScanner {
     // value = kept digits as an integer * 10^(scale_ +- exponent_)
     std::int64_t scale_ = 0;
     std::int64_t exponent_ = 0;  // [0, kExponentLimit * 10)
+    // Only the first kept_ are ever read: zeroing all of them would cost
+    // each number that the scanner reads.
+    // cppcheck-suppress uninitMemberVarPrivate
     char keptDigits_[kMaxDigits];
 };
 

@@ -156,7 +156,7 @@ TEST(NumberScanner, RoundsTheDecimalThatNeedsTheMostDigits) {
 }
 
 TEST(NumberScanner, AgreesOnRandomText) {
-    std::mt19937 random(7);
+    std::mt19937 random(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp): each run the same text
     const std::string alphabet = "0123456789000.....eeE++--x \n";
     std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 24);
@@ -173,7 +173,7 @@ TEST(NumberScanner, AgreesOnRandomText) {
 }
 
 TEST(NumberScanner, AgreesOnRandomDecimals) {
-    std::mt19937_64 random(11);
+    std::mt19937_64 random(11);  // NOLINT(cert-msc32-c,cert-msc51-cpp): each run the same text
     std::uniform_int_distribution<int> digits(1, 40);
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> exponent(-360, 330);

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -41,12 +42,7 @@ bool asleepIn(pid_t tid, std::initializer_list<long> calls) {
     if (!(syscallFile >> number)) {
         return false;  // "running"
     }
-    for (const long call : calls) {
-        if (number == call) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(calls.begin(), calls.end(), number) != calls.end();
 }
 
 // Runs `call` on this thread while a helper interrupts it once, asleep in

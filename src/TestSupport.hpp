@@ -99,7 +99,7 @@ inline Reading onePass(const std::string& text) {
 // line dropped after each word that is not one: "ok <bits>", "bad", "end".
 using Trace = std::vector<std::string>;
 
-inline std::string ok(double value) {
+inline std::string okEntry(double value) {
     return "ok " + std::to_string(std::bit_cast<std::uint64_t>(value));
 }
 
@@ -115,7 +115,7 @@ inline Trace standardTrace(const std::string& text) {
         }
         double value = 0;
         if (in >> value) {
-            trace.push_back(ok(value));
+            trace.push_back(okEntry(value));
         } else {
             trace.push_back("bad");
             in.clear();
@@ -154,7 +154,7 @@ inline int temporary() {
     std::FILE* file = std::tmpfile();
     const int fd = file ? dup(fileno(file)) : -1;
     if (file) {
-        std::fclose(file);
+        static_cast<void>(std::fclose(file));  // the duplicate stays open whatever this says
     }
     return fd;
 }
@@ -221,7 +221,7 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
         double value = 0;
         switch (input.number(value)) {
             case Read::ok:
-                trace.push_back(ok(value));
+                trace.push_back(okEntry(value));
                 break;
             case Read::unreadable:
                 trace.push_back("bad");

@@ -203,11 +203,12 @@ int floorOf13Times(double r) {
     const double rm = month - std::trunc(month);
     const double rd = day - std::trunc(day);
     const double ry = year - std::trunc(year);
-    const auto t = static_cast<std::uint64_t>(floorOf13Times(rm) + 13 * (rm < 0));  // [0, 12]
-    const auto fractions = static_cast<std::uint64_t>(floorOfSum(rd, ry) + (rd < 0) + (ry < 0));
-    return weekdayOf(weekdaySum<std::uint64_t>(floorMod<kMonthPeriod>(month), t,
-                                               floorMod<kDayPeriod>(day) + fractions,
-                                               floorMod<kYearPeriod>(year), yearBefore));
+    const int t = floorOf13Times(rm) + 13 * (rm < 0);                // [0, 12]
+    const int fractions = floorOfSum(rd, ry) + (rd < 0) + (ry < 0);  // [0, 1]
+    return weekdayOf(
+        weekdaySum<std::uint64_t>(floorMod<kMonthPeriod>(month), static_cast<std::uint64_t>(t),
+                                  floorMod<kDayPeriod>(day) + static_cast<std::uint64_t>(fractions),
+                                  floorMod<kYearPeriod>(year), yearBefore));
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(DayOfWeek, WholeNumbersAtTheEdgesOfTheIntegerPaths) {
 
 TEST(DayOfWeek, WholeYearsOutTo10To30MatchA128BitCalendar) {
     WholeNumbers years(20261222, 30);
-    std::mt19937 random(5);
+    std::mt19937 random(5);  // NOLINT(cert-msc32-c,cert-msc51-cpp): each run the same dates
     std::uniform_int_distribution<int> month(1, 14);
     std::uniform_int_distribution<int> day(0, 40);
     for (int i = 0; i < 200'000; ++i) {
