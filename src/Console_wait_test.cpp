@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Console.hpp"
+#include "PosixTestSupport.hpp"
 
 namespace {
 
@@ -44,30 +45,19 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
 
 namespace {
 
-struct Pipe {
-    Pipe() {
-        EXPECT_EQ(pipe(fds), 0);
-    }
-    ~Pipe() {
-        close(fds[0]);
-        close(fds[1]);
-    }
-    int fds[2] = {-1, -1};
-};
+using test_support::Pipe;
 
 class CannotWatch : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(pipe2(fds_, O_NONBLOCK), 0);
         cannotWatch = true;
         polls = 0;
     }
     void TearDown() override {
         cannotWatch = false;
-        close(fds_[0]);
-        close(fds_[1]);
     }
-    int fds_[2] = {-1, -1};
+    Pipe nonBlocking_{O_NONBLOCK};
+    int* fds_ = nonBlocking_.fds;
 };
 
 TEST_F(CannotWatch, AReadThatWouldWaitFailsAfterOneWaitHavingFlushedTheOutput) {

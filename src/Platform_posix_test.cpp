@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Platform.hpp"
+#include "PosixTestSupport.hpp"
 
 namespace {
 
@@ -84,21 +85,8 @@ long interruptedOnce(std::initializer_list<long> calls, const std::function<long
     return result;
 }
 
-struct Pipe {
-    Pipe() {
-        EXPECT_EQ(pipe(fds), 0);
-    }
-    ~Pipe() {
-        close(fds[0]);
-        close(fds[1]);
-    }
-    int fds[2] = {-1, -1};
-};
-
-void setNonBlocking(int fd, bool on) {
-    const int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
-}
+using test_support::Pipe;
+using test_support::setNonBlocking;
 
 #ifdef SYS_poll
 constexpr std::initializer_list<long> kPollCalls = {SYS_poll, SYS_ppoll};
