@@ -57,13 +57,12 @@ class CannotWatch : public ::testing::Test {
         cannotWatch = false;
     }
     Pipe nonBlocking_{O_NONBLOCK};
-    int* fds_ = nonBlocking_.fds;
 };
 
 TEST_F(CannotWatch, AReadThatWouldWaitFailsAfterOneWaitHavingFlushedTheOutput) {
     Pipe out;
     Output output(out.fds[1]);
-    Input input(fds_[0], output);
+    Input input(nonBlocking_.fds[0], output);
     output.write("prompt");
     double value = 0;
     EXPECT_EQ(input.number(value), Read::ended);
@@ -75,9 +74,9 @@ TEST_F(CannotWatch, AReadThatWouldWaitFailsAfterOneWaitHavingFlushedTheOutput) {
 }
 
 TEST_F(CannotWatch, AWriteThatWouldWaitFailsAfterOneWait) {
-    while (write(fds_[1], "f", 1) == 1) {  // until the pipe is full
+    while (write(nonBlocking_.fds[1], "f", 1) == 1) {  // until the pipe is full
     }
-    Output output(fds_[1]);
+    Output output(nonBlocking_.fds[1]);
     output.write("Saturday\n");
     output.flush();
     EXPECT_TRUE(output.failed());

@@ -24,13 +24,32 @@ constexpr std::size_t kExponentClampChars = sizeof "-100000" - 1;
 // 2^53: every whole number up to it is exact in a double.
 constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
 
-// The k with the number whose digits, point and exponent stand in [first,
-// last), not 0, in [10^(k - 1), 10^k).
-std::int64_t decimalMagnitude(const char* first, const char* last) {
-    const char* q = first;
+const char* skipZeros(const char* q) {
     while (*q == '0') {
         ++q;
     }
+    return q;
+}
+
+// mantissa * 10^power with its sign, where that rounds once: a mantissa up
+// to 2^53 and a power of ten up to 10^22 are both exact, so one
+// multiplication or division rounds correctly. False elsewhere.
+bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, double& value) {
+    if (mantissa > kExactMantissaLimit || power < -kMaxExactPowerOfTen ||
+        power > kMaxExactPowerOfTen) {
+        return false;
+    }
+    const auto m = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    const double scale = kPowersOfTen[power < 0 ? -power : power];
+    const double magnitude = power < 0 ? m / scale : m * scale;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The k with the number whose digits, point and exponent stand in [first,
+// last), not 0, in [10^(k - 1), 10^k).
+std::int64_t decimalMagnitude(const char* first, const char* last) {
+    const char* q = skipZeros(first);
     const char* const significant = q;
     while (digitValue(*q) <= 9) {
         ++q;
@@ -40,9 +59,7 @@ std::int64_t decimalMagnitude(const char* first, const char* last) {
         ++q;
         if (k == 0) {
             const char* const zeros = q;
-            while (*q == '0') {
-                ++q;
-            }
+            q = skipZeros(q);
             k = zeros - q;
         }
         while (digitValue(*q) <= 9) {
@@ -80,30 +97,27 @@ std::int64_t decimalMagnitude(const char* first, const char* last) {
     return Scan::number;
 }
 
-// True if the 8 bytes at p are all digits: each byte's high half is 3, and
-// stays 3 with 6 added.
-bool eightDigits(const char* p) {
+// The eight bytes at p.
+std::uint64_t eightBytes(const char* p) {
     std::uint64_t x = 0;
     std::memcpy(&x, p, sizeof x);
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-    return ((x & kHighHalves) | ((x + 0x0606060606060606) & kHighHalves) >> 4) ==
-           0x3333333333333333;
+    return x;
+}
+
+// The top bit of each byte of x that is no digit: above '9' with 0x46
+// added, or below '0' less 0x30. A carry or borrow runs only past such a
+// byte, so the lowest one set is right.
+std::uint64_t notDigits(std::uint64_t x) {
+    return ((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080;
 }
 
 // The character after the digits at q, passed over eight at a time where
 // the text before end holds eight.
 [[gnu::noinline]] const char* skipDigits(const char* q, const char* end) {
-    while (end - q >= 8 && eightDigits(q)) {
+    while (end - q >= 8 && notDigits(eightBytes(q)) == 0) {
         q += 8;
     }
     while (digitValue(*q) <= 9) {
-        ++q;
-    }
-    return q;
-}
-
-const char* skipZeros(const char* q) {
-    while (*q == '0') {
         ++q;
     }
     return q;
@@ -118,14 +132,9 @@ constexpr std::uint64_t kSmallPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000,
 // branch on its length: the branch a loop ends on would be mispredicted.
 [[gnu::always_inline]] inline const char* takeDigits(const char* q, const char* end,
                                                      std::uint64_t& mantissa, std::int64_t& room) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, q, sizeof x);  // past end: the end mark, then padding
-    // The top bit of each byte that is no digit: above '9' with 0x46 added,
-    // or below '0' less 0x30. A carry or borrow runs only past such a byte.
-    const std::uint64_t notDigits =
-        ((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080;
-    if (notDigits != 0) {
-        const int n = std::countr_zero(notDigits) / 8;  // [0, 7]
+    const std::uint64_t x = eightBytes(q);  // past end: the end mark, then padding
+    if (const std::uint64_t marks = notDigits(x); marks != 0) {
+        const int n = std::countr_zero(marks) / 8;  // [0, 7]
         if (n == 0) {
             return q;
         }
@@ -215,15 +224,7 @@ Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& 
     if (room < 0) {
         return fromChars(digits, q, negative, value);
     }
-    // A mantissa up to 2^53 and a power of ten up to 10^22 are both exact,
-    // so one multiplication or division rounds correctly.
-    const double m = static_cast<double>(static_cast<std::int64_t>(mantissa));
-    const std::int64_t power = exponent - fractionDigits;
-    if (mantissa <= kExactMantissaLimit && power >= -kMaxExactPowerOfTen &&
-        power <= kMaxExactPowerOfTen) {
-        const double scale = kPowersOfTen[power < 0 ? -power : power];
-        const double magnitude = power < 0 ? m / scale : m * scale;
-        value = negative ? -magnitude : magnitude;
+    if (exactDecimal(mantissa, exponent - fractionDigits, negative, value)) {
         return Scan::number;
     }
     if (mantissa == 0) {
@@ -234,23 +235,16 @@ Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& 
 }
 
 bool NumberScanner::convert(double& out) const {
-    const double sign = negative_ ? -1.0 : 1.0;
     if (kept_ == 0) {
-        out = sign * 0.0;
+        out = negative_ ? -0.0 : 0.0;
         return true;
     }
     // Both terms are bounded by the token's length or kExponentLimit * 10:
     // no overflow.
     std::int64_t exponent = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
 
-    // A mantissa of up to kExactWholeDigits digits and a power of ten up to
-    // 10^kMaxExactPowerOfTen are both exact, so one multiplication or
-    // division rounds correctly.
-    if (kept_ <= kExactWholeDigits && exponent >= -kMaxExactPowerOfTen &&
-        exponent <= kMaxExactPowerOfTen) {
-        const auto m = static_cast<double>(mantissa_);
-        const double power = kPowersOfTen[exponent < 0 ? -exponent : exponent];
-        out = sign * (exponent < 0 ? m / power : m * power);
+    // A mantissa of up to kExactWholeDigits digits is below 2^53.
+    if (kept_ <= kExactWholeDigits && exactDecimal(mantissa_, exponent, negative_, out)) {
         return true;
     }
 
@@ -258,26 +252,13 @@ bool NumberScanner::convert(double& out) const {
     // trailing 1 when any of them was not 0.
     char text[kMaxDigits + sizeof "1e" - 1 + kExponentClampChars];
     char* end = std::copy_n(keptDigits_, kept_, text);
-    std::size_t length = kept_;
     if (inexact_) {
         *end++ = '1';
-        ++length;
         --exponent;
     }
     *end++ = 'e';
     end = std::to_chars(end, std::end(text), std::clamp(exponent, -kExponentClamp, kExponentClamp))
               .ptr;
 
-    double magnitude = 0;
-    const auto [ptr, error] = std::from_chars(text, end, magnitude);
-    if (error == std::errc::result_out_of_range) {
-        // The value lies in [10^(length + exponent - 1), 10^(length + exponent)):
-        // at 1 or more it overflowed, below 1 it underflowed to zero.
-        if (static_cast<std::int64_t>(length) + exponent > 0) {
-            return false;
-        }
-        magnitude = 0;
-    }
-    out = sign * magnitude;
-    return true;
+    return fromChars(text, end, negative_, out) == Scan::number;
 }
