@@ -124,7 +124,7 @@ Read Input::number(double& value) {
     return otherNumber(digits, value);
 }
 
-Read Input::otherNumber(const LeadingDigits& digits, double& value) {
+Read Input::otherNumber(LeadingDigits digits, double& value) {
     const char* p = next_;  // a local: a store through a char pointer could alias the members
     const Scan scan = scanNumber(p, end_, digits, value);
     next_ = p;

@@ -99,7 +99,7 @@ class Input {
     // wholly in the buffer, else a character at a time, as what the next
     // read brings decides it. Each kept out of line, so that the commoner
     // numbers cost no saved registers and no stack.
-    [[gnu::noinline]] Read otherNumber(const LeadingDigits& digits, double& value);
+    [[gnu::noinline]] Read otherNumber(LeadingDigits digits, double& value);
     [[gnu::noinline]] Read numberAcrossReads(double& value);
     // False at the end of the input.
     bool skipSpace() {
