@@ -112,6 +112,18 @@ bool toWhole64(double x, std::int64_t& i) {
     return static_cast<double>(i) == x;
 }
 
+// True if x is whole and in [0, 2^63), as years of 11 to 18 digits are,
+// which i is then set to modulo the year's period: unsigned, the remainder
+// costs a few instructions.
+bool toReducedYear(double x, std::uint64_t& i) {
+    if (!(x >= 0 && x < kWhole64Limit)) {
+        return false;
+    }
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
+    i = whole % kYearPeriod;
+    return static_cast<double>(whole) == x;
+}
+
 // i mod n in [0, n).
 template <int n>
 std::uint64_t mod(std::int64_t i) {
@@ -217,7 +229,7 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     std::uint64_t m = 0;
     std::uint64_t d = 0;
     std::uint64_t y = 0;
-    if (toSmall(month, m) && toSmall(day, d) && toSmall(year, y)) {
+    if (toSmall(month, m) && toSmall(day, d) && (toSmall(year, y) || toReducedYear(year, y))) {
         const bool yearBefore = countFromMarch(m);
         return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
     }
