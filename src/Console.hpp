@@ -97,9 +97,9 @@ class Input {
     bool refill();
     // A number that is not a short whole one: read in one pass where it lies
     // wholly in the buffer, else a character at a time, as what the next
-    // read brings decides it. Each kept out of line, so that the commoner
-    // numbers cost no saved registers and no stack.
-    [[gnu::noinline]] Read otherNumber(LeadingDigits digits, double& value);
+    // read brings decides it. The rare second is kept out of line, so that
+    // the others cost no saved registers and no stack.
+    Read otherNumber(LeadingDigits digits, double& value);
     [[gnu::noinline]] Read numberAcrossReads(double& value);
     // False at the end of the input.
     bool skipSpace() {
