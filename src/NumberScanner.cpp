@@ -1,7 +1,6 @@
 #include "NumberScanner.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -104,17 +103,18 @@ std::uint64_t eightBytes(const char* p) {
     return x;
 }
 
-// The top bit of each byte of x that is no digit: above '9' with 0x46
-// added, or below '0' less 0x30. A carry or borrow runs only past such a
-// byte, so the lowest one set is right.
-std::uint64_t notDigits(std::uint64_t x) {
-    return ((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080;
+// True if each of the eight bytes in x is a digit. A byte above '9' sets its
+// top bit once 0x46 is added, a byte below '0' once 0x30 is taken away, and
+// a digit neither; a carry or borrow only runs on from a byte that is no
+// digit, which has already made the answer false.
+bool allDigits(std::uint64_t x) {
+    return (((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080) == 0;
 }
 
 // The character after the digits at q, passed over eight at a time where
 // the text before end holds eight.
 [[gnu::noinline]] const char* skipDigits(const char* q, const char* end) {
-    while (end - q >= 8 && notDigits(eightBytes(q)) == 0) {
+    while (end - q >= 8 && allDigits(eightBytes(q))) {
         q += 8;
     }
     while (digitValue(*q) <= 9) {
@@ -123,35 +123,13 @@ std::uint64_t notDigits(std::uint64_t x) {
     return q;
 }
 
-// 10^0 ... 10^7.
-constexpr std::uint64_t kSmallPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
 // Takes the digits at q into mantissa while `room` lasts, and passes over
-// the rest, leaving room below 0. Returns the character after them. A run
-// of fewer than eight digits, most of them, is taken in one step, with no
-// branch on its length: the branch a loop ends on would be mispredicted.
-[[gnu::always_inline]] inline const char* takeDigits(const char* q, const char* end,
-                                                     std::uint64_t& mantissa, std::int64_t& room) {
-    const std::uint64_t x = eightBytes(q);  // past end: the end mark, then padding
-    if (const std::uint64_t marks = notDigits(x); marks != 0) {
-        const int n = std::countr_zero(marks) / 8;  // [0, 7]
-        if (n == 0) {
-            return q;
-        }
-        if (n <= room) {
-            // The n digits, first the most significant, as the last of
-            // eight, then combined two, four and eight at a time.
-            std::uint64_t v = (x - 0x3030303030303030) << (8 * (8 - n));
-            v = v * 10 + (v >> 8);
-            v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-                 ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-                32;
-            mantissa = mantissa * kSmallPowersOfTen[n] + v;
-            room -= n;
-            return q + n;
-        }
-    }
-    // Eight digits or more, or more than there is room for.
+// the rest, leaving room below 0. Returns the character after them. A digit
+// a step: where the loop ends is a branch that the processor predicts and
+// runs past, while an end worked out from the bytes themselves would hold
+// up the next number until they were loaded.
+const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa,
+                       std::int64_t& room) {
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
         if (--room < 0) {
             return skipDigits(q, end);
@@ -161,9 +139,76 @@ constexpr std::uint64_t kSmallPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000,
     return q;
 }
 
-}  // namespace
+// The most digits of an exponent that scanSimpleNumber reads: a longer one
+// is out of exactDecimal's range, or has leading zeros.
+constexpr std::size_t kSimpleExponentDigits = 4;
 
-Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& value) {
+// The commonest numbers that are not short whole ones, read with nothing
+// kept aside: [sign] digits [point digits] [mark [sign] digits], with at
+// most kShortWholeDigits digits before the mark and kSimpleExponentDigits
+// after it, ending before `end`, whose value exactDecimal gives. False, with
+// p unmoved, for any other text, which scanAnyNumber then reads afresh.
+[[gnu::always_inline]] inline bool scanSimpleNumber(const char*& p, const char* end,
+                                                    LeadingDigits leading, double& value) {
+    const bool negative = *p == '-';
+    const char* const digits = p + isSign(*p);
+    const char* q = leading.end;
+    std::uint64_t mantissa = leading.value;  // wraps harmlessly: too many digits fail below
+    if (q == p) {  // no digit at p: a sign and digits, or no such number
+        if (digits == p) {
+            return false;
+        }
+        for (q = digits; digitValue(*q) <= 9; ++q) {
+            mantissa = mantissa * 10 + digitValue(*q);
+        }
+        if (q == digits) {
+            return false;
+        }
+    }
+    auto count = static_cast<std::size_t>(q - digits);
+    std::int64_t power = 0;
+    if (q != end && isPoint(*q)) {  // the end mark is a point too
+        const char* const fraction = ++q;
+        for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
+            mantissa = mantissa * 10 + digit;
+        }
+        power = fraction - q;
+        count += static_cast<std::size_t>(q - fraction);
+    }
+    if (count > kShortWholeDigits) {
+        return false;
+    }
+    if (isExponentMark(*q)) {
+        const char* e = q + 1;
+        const bool exponentNegative = *e == '-';
+        // A branch, not an addition: where the digits start is then known
+        // before the sign is loaded, and the reads after it need not wait.
+        if (isSign(*e)) [[unlikely]] {
+            ++e;
+        }
+        const char* const exponentDigits = e;
+        std::uint64_t exponent = 0;  // wraps harmlessly: too many digits fail below
+        for (unsigned digit; (digit = digitValue(*e)) <= 9; ++e) {
+            exponent = exponent * 10 + digit;
+        }
+        // 1 to kSimpleExponentDigits digits, in one comparison.
+        if (static_cast<std::size_t>(e - exponentDigits - 1) >= kSimpleExponentDigits) {
+            return false;
+        }
+        const auto magnitude = static_cast<std::int64_t>(exponent);
+        power += exponentNegative ? -magnitude : magnitude;
+        q = e;
+    }
+    if (q == end || !exactDecimal(mantissa, power, negative, value)) {
+        return false;  // cut by the end, or inexact
+    }
+    p = q;
+    return true;
+}
+
+// Any other number, where scanSimpleNumber could not read it.
+[[gnu::noinline]] Scan scanAnyNumber(const char*& p, const char* end, LeadingDigits leading,
+                                     double& value) {
     // *end is the caller's end mark, no digit, zero or sign: loops over
     // digits stop there, and each other character is looked at only before
     // end. The mantissa takes the first kShortWholeDigits significant digits
@@ -232,6 +277,15 @@ Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& 
         return Scan::number;
     }
     return fromChars(digits, q, negative, value);
+}
+
+}  // namespace
+
+Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& value) {
+    if (scanSimpleNumber(p, end, leading, value)) {
+        return Scan::number;
+    }
+    return scanAnyNumber(p, end, leading, value);
 }
 
 bool NumberScanner::convert(double& out) const {

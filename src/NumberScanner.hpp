@@ -11,9 +11,11 @@
 // digits], with a digit before the point or after it, and one before the
 // exponent mark. NumberScanner, scanShortWhole and scanNumber read by it.
 
-// c's value as a digit: above 9 for any other character.
+// c's value as a digit: above 9 for any other character. Worked out in
+// the full width of an unsigned, so that a digit needs no widening before
+// it is added.
 constexpr unsigned digitValue(char c) {
-    return static_cast<unsigned char>(c - '0');
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 constexpr bool isSign(char c) {
     return c == '+' || c == '-';
@@ -182,13 +184,10 @@ enum class Scan {
     cut,        // a token that runs to the end of the text, which may go on
 };
 
-// The bytes past the end mark that scanNumber may read, eight at a time.
-constexpr std::size_t kScanPadding = 8;
-
 // Reads at p, in one pass, the token that NumberScanner would take, where it
 // ends before `end`, moves p past it and, for a number, sets value to what
 // NumberScanner would make of it. `cut`, with p unmoved, where the token
 // runs to `end`: the text that follows decides it. `digits` are those that
 // scanShortWhole passed over at p, not read again. *end must be a character
-// that continues a whole part, and kScanPadding bytes must follow it.
+// that continues a whole part.
 Scan scanNumber(const char*& p, const char* end, LeadingDigits digits, double& value);

@@ -76,9 +76,9 @@ inline Reading onePass(const std::string& text) {
     if (at == std::string::npos) {
         return {false, 0, text.size()};
     }
-    // The text, a blank, and what Input keeps after the bytes it has read:
-    // an end mark that continues a whole part, and room to read ahead.
-    const std::string buffer = text + " ." + std::string(kScanPadding, '\0');
+    // The text, a blank, and the end mark that Input keeps after the bytes
+    // it has read, a character that continues a whole part.
+    const std::string buffer = text + " .";
     const char* p = buffer.data() + at;
     const char* const end = buffer.data() + text.size() + 1;
     double value = 0;
