@@ -36,6 +36,8 @@ TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
         "1e", "1e+", "1e-", "1E5", "1e+5", "1e-5", "1e5.5", "1e5e5", "1e+-5", "2.3e1x", "1ee5",
         "1e0000000000000000000000000000005", "1e-99999999999999999999999999", "0e99999999999",
         "1e2147483648", "1e-2147483649", "1e9223372036854775808",
+        // Exponents whose digits wrap 64 bits round to a small one.
+        "1e18446744073709551617", "1e-18446744073709551615", "1.5e18446744073709551616",
         // Not numbers, or numbers only up to a point.
         "0x1p3", "0X10", "inf", "-inf", "nan", "INF", "infinity", "1,5", "1_000", "a1", "", " ",
         "\t\n\v\f\r42", "4\xc2\xa0", "\xff",

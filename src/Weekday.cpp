@@ -112,16 +112,16 @@ bool toWhole64(double x, std::int64_t& i) {
     return static_cast<double>(i) == x;
 }
 
-// True if x is whole and in [0, 2^63), as years of 11 to 18 digits are,
-// which i is then set to modulo the year's period: unsigned, the remainder
-// costs a few instructions.
+// True if x is in [0, 2^63), as years of 11 to 18 digits are, where i is
+// then set to floor(x) modulo the year's period, by an unsigned remainder of
+// a few instructions. Beside a whole month and day, a fraction of the year
+// never reaches the sum's floor, and is dropped.
 bool toReducedYear(double x, std::uint64_t& i) {
     if (!(x >= 0 && x < kWhole64Limit)) {
         return false;
     }
-    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
-    i = whole % kYearPeriod;
-    return static_cast<double>(whole) == x;
+    i = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % kYearPeriod;
+    return true;
 }
 
 // i mod n in [0, n).
