@@ -66,10 +66,7 @@ void Output::flush() {
 }
 
 Input::Input(int fd, Output& output, std::size_t capacity)
-    : fd_(fd),
-      output_(output),
-      buffer_(new char[capacity + sizeof kEndMark]),
-      capacity_(capacity) {
+    : fd_(fd), output_(output), buffer_(new char[capacity + sizeof kEndMark]), capacity_(capacity) {
     next_ = end_ = buffer_.get();
     buffer_[0] = kEndMark;
 }

@@ -154,7 +154,8 @@ constexpr std::size_t kSimpleExponentDigits = 4;
     const char* const digits = p + isSign(*p);
     const char* q = leading.end;
     std::uint64_t mantissa = leading.value;  // wraps harmlessly: too many digits fail below
-    if (q == p) {  // no digit at p: a sign and digits, or no such number
+    // No digit at p: a sign and digits, or no such number.
+    if (q == p) {
         for (q = digits; digitValue(*q) <= 9; ++q) {
             mantissa = mantissa * 10 + digitValue(*q);
         }
