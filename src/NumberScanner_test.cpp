@@ -41,9 +41,12 @@ TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
         // Not numbers, or numbers only up to a point.
         "0x1p3", "0X10", "inf", "-inf", "nan", "INF", "infinity", "1,5", "1_000", "a1", "", " ",
         "\t\n\v\f\r42", "4\xc2\xa0", "\xff",
-        // The characters on either side of the digits, after a point, where
-        // runs of digits are told apart eight bytes at a time.
+        // The characters on either side of the digits ('/' and ':', and bytes
+        // past 0x7f), after a point, and past the 18 digits a mantissa takes,
+        // where the rest of a run is passed over eight bytes at a time.
         "1.5/2", "1.5:2", "0.1234567/8", "2.0123456:", ".5@", "1.25\x80", "1.25\xb9", "7.7 8",
+        "1234567890123456789012/3456789", "1234567890123456789012:3456789",
+        "0.1234567890123456789012\200345678", "1234567890123456789012.\271345678",  // 0x80, 0xb9
         // The edges of a double.
         "1e400", "-1e400", "1e-400", "-1e-400", "1e308", "1e309", "1e-323", "1e-324",
         "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
