@@ -139,6 +139,15 @@ const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa,
     return q;
 }
 
+// Adds the digits at q to x, each after those x already holds, and returns
+// the character after them. x wraps past 19 digits: the caller bounds them.
+const char* appendDigits(const char* q, std::uint64_t& x) {
+    for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
+        x = x * 10 + digit;
+    }
+    return q;
+}
+
 // The most digits of an exponent that scanSimpleNumber reads: a longer one
 // is out of exactDecimal's range, or has leading zeros.
 constexpr std::size_t kSimpleExponentDigits = 4;
@@ -156,9 +165,7 @@ constexpr std::size_t kSimpleExponentDigits = 4;
     std::uint64_t mantissa = leading.value;  // wraps harmlessly: too many digits fail below
     // No digit at p: a sign and digits, or no such number.
     if (q == p) {
-        for (q = digits; digitValue(*q) <= 9; ++q) {
-            mantissa = mantissa * 10 + digitValue(*q);
-        }
+        q = appendDigits(digits, mantissa);
         if (q == digits) {
             return false;
         }
@@ -167,9 +174,7 @@ constexpr std::size_t kSimpleExponentDigits = 4;
     std::int64_t power = 0;
     if (q != end && isPoint(*q)) {  // the end mark is a point too
         const char* const fraction = ++q;
-        for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
-            mantissa = mantissa * 10 + digit;
-        }
+        q = appendDigits(fraction, mantissa);
         power = fraction - q;
         count += static_cast<std::size_t>(q - fraction);
     }
@@ -186,9 +191,7 @@ constexpr std::size_t kSimpleExponentDigits = 4;
         }
         const char* const exponentDigits = e;
         std::uint64_t exponent = 0;  // wraps harmlessly: too many digits fail below
-        for (unsigned digit; (digit = digitValue(*e)) <= 9; ++e) {
-            exponent = exponent * 10 + digit;
-        }
+        e = appendDigits(exponentDigits, exponent);
         // 1 to kSimpleExponentDigits digits, in one comparison.
         if (static_cast<std::size_t>(e - exponentDigits - 1) >= kSimpleExponentDigits) {
             return false;
