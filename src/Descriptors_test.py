@@ -192,16 +192,17 @@ class NonBlocking(unittest.TestCase):
 
 # A pseudo-terminal whose other side hangs up: each says how to time the
 # hang-up against the program, which has read one date and is waiting for its
-# answer, so that its output so far is SAT. (name, before the hang-up, after)
-def asleep_in_read(pid, slave):
+# answer, so that its output so far is SAT. (name, whether standard input is
+# in non-blocking mode, what to do before the hang-up, and after it)
+def asleep_in_read(pid):
     wait_for_state(pid, "S", "read")
 
 
-def asleep_in_poll(pid, slave):
+def asleep_in_poll(pid):
     wait_for_state(pid, "S", "poll")
 
 
-def stopped(pid, slave):
+def stopped(pid):
     wait_for_state(pid, "S", "read")
     os.kill(pid, signal.SIGSTOP)
     wait_for_state(pid, "T")
@@ -239,7 +240,7 @@ class HungUpTerminal(unittest.TestCase):
         for name, nonblocking, before, after in HANG_UPS:
             with self.subTest(name):
                 master, process, out = self.session(nonblocking)
-                before(process.pid, master)
+                before(process.pid)
                 os.close(master)
                 if after:
                     after(process.pid)
