@@ -1,11 +1,44 @@
 #include "NumberScanner.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <system_error>
 
 namespace {
+
+#if FLT_EVAL_METHOD != 0 && (defined(__i386__) || defined(__x86_64__))
+// x87 arithmetic (i386, where FLT_EVAL_METHOD is 2) rounds a product or a
+// quotient to a 64-bit mantissa, and storing it as a double rounds it again:
+// about one decimal in 2,000 of those exactDecimal reads then ends one ulp
+// off (37123334.252569e-4), and so does from_chars's own shortcut for a
+// short mantissa times a power of ten (5967465e18). While one of these is in
+// scope, the control word's precision control rounds each operation to a
+// double's 53 bits at once; the results here are normal, where that is the
+// rounding of a double.
+class RoundToDouble {
+  public:
+    RoundToDouble() {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_) : : "memory");
+        // Precision control, bits 8 and 9: 53 bits.
+        const auto control = static_cast<std::uint16_t>((saved_ & ~0x300U) | 0x200U);
+        __asm__ volatile("fldcw %0" : : "m"(control) : "memory");
+    }
+    ~RoundToDouble() {
+        __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory");
+    }
+    RoundToDouble(const RoundToDouble&) = delete;
+    RoundToDouble& operator=(const RoundToDouble&) = delete;
+
+  private:
+    std::uint16_t saved_ = 0;
+};
+#else
+static_assert(FLT_EVAL_METHOD == 0, "each operation on doubles must round to a double once");
+// Each operation on doubles rounds to a double once: nothing to set.
+struct RoundToDouble {};
+#endif
 
 // 10^22 is the largest power of ten that is exact in a double (5^22 < 2^53).
 constexpr std::int64_t kMaxExactPowerOfTen = 22;
@@ -38,6 +71,7 @@ bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, dou
         power > kMaxExactPowerOfTen) {
         return false;
     }
+    [[maybe_unused]] const RoundToDouble rounding;
     const auto m = static_cast<double>(static_cast<std::int64_t>(mantissa));
     const double scale = kPowersOfTen[power < 0 ? -power : power];
     const double magnitude = power < 0 ? m / scale : m * scale;
@@ -85,7 +119,10 @@ std::int64_t decimalMagnitude(const char* first, const char* last) {
 [[gnu::noinline]] Scan fromChars(const char* first, const char* last, bool negative,
                                  double& value) {
     double out = 0;
-    const auto [ptr, error] = std::from_chars(first, last, out);
+    const auto [ptr, error] = [&] {
+        [[maybe_unused]] const RoundToDouble rounding;
+        return std::from_chars(first, last, out);
+    }();
     if (error == std::errc::result_out_of_range) {
         if (decimalMagnitude(first, last) > 0) {
             return Scan::notNumber;
