@@ -19,6 +19,11 @@ target_compile_options(weekday_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
   $<$<BOOL:${WEEKDAY_WERROR}>:-Werror>)
 
+# Each operation on doubles rounds once, as written: the readers and the
+# weekday arithmetic are exact by that. GCC would otherwise fuse a product
+# and a sum into one fma where the processor has one (arm64, ppc64el, s390x).
+target_compile_options(weekday_flags INTERFACE -ffp-contract=off)
+
 # No build path in the program or its debug information: builds of the same
 # sources at different paths give the same bytes. At the link too, where
 # whole-program optimisation compiles once more.

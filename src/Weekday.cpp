@@ -1,5 +1,6 @@
 #include "Weekday.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -163,19 +164,24 @@ std::uint64_t floorMod(double x) {
     return x < 0 ? (n - r) % n : r;
 }
 
-// floor(a + b), exactly, for a and b in (-1, 1). The rounded sum s and its
-// rounding error e add up to a + b exactly (Knuth's two-sum); a + b lies
-// below floor(s) only if s is a whole number and e is negative.
+// floor(a + b), exactly, for a and b in (-1, 1), by comparisons whose every
+// operand is exact: 1 - hi for hi in [0.5, 1) and -1 - lo for lo in
+// (-1, -0.5] are exact (Sterbenz), so no step rounds, in any precision the
+// arithmetic is worked in (x87's 64-bit mantissa too).
 int floorOfSum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    const double e = (a - (s - bb)) + (b - bb);
-    const double f = std::floor(s);
-    return static_cast<int>(f) - (s == f && e < 0);  // [-2, 1]
+    const double hi = std::max(a, b);
+    const double lo = std::min(a, b);
+    if (lo >= 0) {  // a + b in [0, 2): 1 where it reaches 1, which needs hi >= 0.5
+        return hi >= 0.5 && lo >= 1 - hi ? 1 : 0;
+    }
+    if (hi < 0) {  // (-2, 0): -2 where it lies below -1, which needs lo < -0.5
+        return lo < -0.5 && hi < -1 - lo ? -2 : -1;
+    }
+    return hi >= -lo ? 0 : -1;  // (-1, 1)
 }
 
 // floor(13 * r), exactly, for r in (-1, 1): fma rounds 13 * r - f once, so
-// its sign is that of the exact difference.
+// its sign is that of the exact difference, however 13 * r was rounded.
 int floorOf13Times(double r) {
     const double f = std::floor(13 * r);
     return static_cast<int>(f) - (std::fma(13, r, -f) < 0);  // [-13, 12]

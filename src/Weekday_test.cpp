@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -53,10 +55,23 @@ TEST(DayOfWeek, KnownDates) {
         // 13 * 5 + 10 is a multiple of 5: only a product rounded once, as
         // fma rounds it, tells the day.
         {4.769230769230769, 1, 2013, 2, "Tuesday"},
-        // The day's and the year's fractions add up to just below 1, and
-        // their sum in doubles rounds up to 1: the two-sum's error term
-        // tells the day.
+        // The day's and the year's fractions add up to just below 1, or -1,
+        // or just beyond, and their sum in doubles, or in x87's 64-bit
+        // mantissa and then in doubles, rounds to 1 or -1: only a floor
+        // worked without rounding tells the day. Fractions of either sign.
         {3, 0.49999999999999994, 2013.5, 4, "Thursday"},
+        {3, 0x1.fcp-54, 0x1.fffffffffffffp-1, 2, "Tuesday"},   // 1 - 2^-60
+        {3, -0x1.fcp-54, -0x1.fffffffffffffp-1, 7, "Sunday"},  // -1 + 2^-60
+        {3, -0.5000000000000001, -2013.5, 4, "Thursday"},      // -1 - 2^-53
+        {3, -0.5, -2013.5, 5, "Friday"},                       // -1
+        {3, 0.75, -0.25, 1, "Monday"},
+        {3, 0.25, -0.75, 7, "Sunday"},
+        // Fractions that add up to 1, -1 or 0 exactly.
+        {3, 0.25, 2013.75, 5, "Friday"},
+        {3, 0.5, 2013.5, 5, "Friday"},
+        {3, -0.25, -2013.75, 5, "Friday"},
+        {3, -0.25, 2013.25, 4, "Thursday"},
+        {3, 0.25, -2013.25, 6, "Saturday"},
         // Dates with a fraction whose sum in doubles passes 2^53 are named
         // too: halfway through 1 March 10^16, as that day is.
         {3, 1.5, 1e16, 3, "Wednesday"},
@@ -104,37 +119,119 @@ class WholeNumbers {
     std::bernoulli_distribution sign_;
 };
 
-__extension__ typedef __int128 Int128;
+// An exact signed integer of 128 bits, two's complement, in four 32-bit
+// limbs: what the reference calendars below need, on targets with no
+// 128-bit integer type too (i386, armhf). Sums, differences and products by
+// a small constant wrap modulo 2^128 as the integers do; the references stay
+// far inside (below 2^112 in magnitude).
+class Exact {
+  public:
+    Exact(std::int64_t i = 0)  // NOLINT(google-explicit-constructor): as the integers convert
+        : limbs_{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i >> 32),
+                 static_cast<std::uint32_t>(i < 0 ? ~0U : 0U),
+                 static_cast<std::uint32_t>(i < 0 ? ~0U : 0U)} {}
+
+    // x, which must be whole and below 2^127 in magnitude. Each step is
+    // exact: a division by a power of two, a floor, a remainder of 2^32.
+    static Exact ofWhole(double x) {
+        Exact r;
+        double magnitude = std::fabs(x);
+        for (std::uint32_t& limb : r.limbs_) {
+            limb = static_cast<std::uint32_t>(std::fmod(magnitude, 0x1p32));
+            magnitude = std::floor(magnitude / 0x1p32);
+        }
+        return x < 0 ? -r : r;
+    }
+
+    friend Exact operator+(const Exact& a, const Exact& b) {
+        Exact r;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            carry += std::uint64_t{a.limbs_[i]} + b.limbs_[i];
+            r.limbs_[i] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        return r;
+    }
+    Exact operator-() const {
+        Exact r;
+        for (std::size_t i = 0; i < 4; ++i) {
+            r.limbs_[i] = ~limbs_[i];
+        }
+        return r + 1;
+    }
+    friend Exact operator-(const Exact& a, const Exact& b) {
+        return a + -b;
+    }
+    // a * k for a constant k >= 0.
+    friend Exact operator*(std::uint32_t k, const Exact& a) {
+        Exact r;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            carry += std::uint64_t{a.limbs_[i]} * k;
+            r.limbs_[i] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        return r;
+    }
+    bool negative() const {
+        return (limbs_[3] >> 31) != 0;
+    }
+    friend bool operator==(const Exact& a, const Exact& b) {
+        return a.limbs_ == b.limbs_;
+    }
+    friend bool operator<(const Exact& a, const Exact& b) {
+        return (a - b).negative();  // the references stay far from wrapping
+    }
+
+    // floor(a / k) for k > 0.
+    friend Exact floorDiv(const Exact& a, std::uint32_t k) {
+        // Of a non-negative a, by long division; of a negative one, the
+        // floor is -ceil(-a / k) = -floor((-a + k - 1) / k).
+        const Exact n = a.negative() ? -a + (k - 1) : a;
+        Exact q;
+        std::uint64_t rest = 0;
+        for (std::size_t i = 4; i-- > 0;) {
+            rest = rest << 32 | n.limbs_[i];
+            q.limbs_[i] = static_cast<std::uint32_t>(rest / k);
+            rest %= k;
+        }
+        return a.negative() ? -q : q;
+    }
+    // a - k * floor(a / k), in [0, k), for k > 0.
+    friend std::uint32_t floorMod(const Exact& a, std::uint32_t k) {
+        return (a - k * floorDiv(a, k)).limbs_[0];
+    }
+
+  private:
+    std::array<std::uint32_t, 4> limbs_;  // the lowest first
+};
 
 // Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar, in
 // exact integers (Howard Hinnant's days_from_civil), here in 128 bits:
 // exact for |y| up to about 10^33.
-Int128 daysFromCivil(Int128 y, Int128 m, Int128 d) {
-    y -= m <= 2;
-    const Int128 era = (y >= 0 ? y : y - 399) / 400;
-    const Int128 yoe = y - era * 400;                                    // [0, 399]
-    const Int128 doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-    const Int128 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
-    return era * 146097 + doe - 719468;
-}
-
-Int128 floorDiv(Int128 a, Int128 b) {
-    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+Exact daysFromCivil(const Exact& y0, std::uint32_t m, std::uint32_t d) {
+    const Exact y = y0 - (m <= 2);
+    const Exact era = floorDiv(y, 400);
+    const Exact yoe = y - 400 * era;                                            // [0, 399]
+    const std::uint32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
+    const Exact doe = 365 * yoe + floorDiv(yoe, 4) - floorDiv(yoe, 100) + doy;  // [0, 146096]
+    return 146097 * era + doe - 719468;
 }
 
 // The weekday sum of whole numbers as it is written, in exact 128-bit
 // integers (for numbers below about 10^36), and its weekday by a
 // non-negative remainder.
-std::int32_t sumWeekday(Int128 m, Int128 d, Int128 y) {
+std::int32_t sumWeekday(Exact m, const Exact& d, Exact y) {
     if (m == 1 || m == 2) {
-        m += 12;
+        m = m + 12;
     }
     if (m == 13 || m == 14) {
-        y -= 1;
+        y = y - 1;
     }
-    const Int128 z = floorDiv((m + 1) * 26, 10) + d + y + floorDiv(y, 4) + 6 * floorDiv(y, 100) +
-                     floorDiv(y, 400);
-    return static_cast<std::int32_t>(((z + 5) % 7 + 7) % 7 + 1);
+    const Exact z = floorDiv(26 * (m + 1), 10) + d + y + floorDiv(y, 4) + 6 * floorDiv(y, 100) +
+                    floorDiv(y, 400);
+    return static_cast<std::int32_t>(floorMod(z + 5, 7) + 1);
 }
 
 TEST(DayOfWeek, WholeNumbersAtTheEdgesOfTheIntegerPaths) {
@@ -146,13 +243,12 @@ TEST(DayOfWeek, WholeNumbersAtTheEdgesOfTheIntegerPaths) {
                             0x1p63 + 2048, 0x1p64,     0x1p100,       0x1p105 + 0x1p53};
     for (const double edge : edges) {
         for (const double x : {edge, -edge}) {
-            const auto i = static_cast<Int128>(x);
             const double dates[][3] = {
                 {3, 1, x}, {1, 15, x}, {x, 1, 2013}, {3, x, 2013}, {x, x, x}};
             for (const auto& date : dates) {
-                const Int128 m = date[0] == x ? i : static_cast<Int128>(date[0]);
-                const Int128 d = date[1] == x ? i : static_cast<Int128>(date[1]);
-                const Int128 y = date[2] == x ? i : static_cast<Int128>(date[2]);
+                const Exact m = Exact::ofWhole(date[0]);
+                const Exact d = Exact::ofWhole(date[1]);
+                const Exact y = Exact::ofWhole(date[2]);
                 EXPECT_EQ(dayOfWeek(date[0], date[1], date[2]), sumWeekday(m, d, y))
                     << date[0] << ' ' << date[1] << ' ' << date[2];
             }
@@ -171,9 +267,10 @@ TEST(DayOfWeek, WholeYearsOutTo10To30MatchA128BitCalendar) {
         const int d = day(random);
         // Months 13 and 14 are January and February of the same year; a day
         // off the month's range counts on from its first day.
-        const Int128 days = daysFromCivil(static_cast<Int128>(y), m > 12 ? m - 12 : m, 1) + d - 1;
+        const auto month1To12 = static_cast<std::uint32_t>(m > 12 ? m - 12 : m);
+        const Exact days = daysFromCivil(Exact::ofWhole(y), month1To12, 1) + d - 1;
         // 1970-01-01 was a Thursday.
-        const auto expected = static_cast<std::int32_t>(((days % 7) + 7 + 3) % 7 + 1);
+        const auto expected = static_cast<std::int32_t>(floorMod(days + 3, 7) + 1);
         ASSERT_EQ(dayOfWeek(m, d, y), expected) << m << ' ' << d << ' ' << y;
     }
 }
