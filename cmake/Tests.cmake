@@ -52,6 +52,10 @@ weekday_gtest(weekday_tests src/Console_test.cpp src/NumberScanner_test.cpp src/
 if(WIN32)
   weekday_not_here(weekday_posix_tests "POSIX system calls and signals")
   weekday_not_here(weekday_wait_tests "a POSIX poll of the test's own")
+elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+  # qemu-user shows its own host calls in /proc/self/task/TID/syscall.
+  weekday_not_here(weekday_posix_tests "a thread's system calls in /proc, which qemu shows as its own")
+  weekday_gtest(weekday_wait_tests src/Console_wait_test.cpp)
 else()
   weekday_gtest(weekday_posix_tests src/Platform_posix_test.cpp)
   # With a poll of its own in place of the system's.
@@ -59,14 +63,35 @@ else()
 endif()
 
 # The end-to-end scripts take the command that runs the program, an emulator
-# first where there is one, and --crlf where it ends lines with CRLF.
+# first where there is one, and --crlf where it ends lines with CRLF. They
+# run on this machine's python3, named by its path: CMake would put the
+# emulator in front of an executable target, Python3::Interpreter too.
 set(program ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:weekday>)
 if(WIN32)
   list(APPEND program --crlf)
 endif()
+# A program that only exits with status 5, run as the program is: each
+# script must fail on it, so that a test that runs nothing cannot pass.
+add_executable(weekday_exits_5 src/Exits5.cpp)
+set(wrong_program ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:weekday_exits_5>)
+if(WIN32)
+  list(APPEND wrong_program --crlf)
+endif()
+
+# weekday_script_test(NAME SCRIPT ARGUMENTS...): the script on the program,
+# and NAME_on_a_wrong_program, which passes only where the script's own
+# checks fail on the program that exits 5 (unittest's "FAILED (failures="
+# or "(errors=").
+function(weekday_script_test name script)
+  add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${script} ${ARGN} ${program})
+  add_test(NAME ${name}_on_a_wrong_program
+           COMMAND ${Python3_EXECUTABLE} ${script} ${ARGN} ${wrong_program})
+  set_tests_properties(${name}_on_a_wrong_program PROPERTIES
+                       PASS_REGULAR_EXPRESSION "FAILED \\((failures|errors)=")
+endfunction()
+
 foreach(test Main Range Peer)
-  add_test(NAME ${test}_test
-           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py ${program})
+  weekday_script_test(${test}_test ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py)
 endforeach()
 
 if(WIN32)
@@ -77,21 +102,22 @@ if(WIN32)
 else()
   foreach(test Descriptors Terminal)
     add_test(NAME ${test}_test
-             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py
-                     $<TARGET_FILE:weekday>)
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py
+                     ${program})
   endforeach()
-  set(session_flags "")
+  set(session_flags --baseline=$<TARGET_FILE:weekday_baseline>)
   if(WEEKDAY_SANITIZE)
-    set(session_flags --sanitized)
+    list(APPEND session_flags --sanitized)
   endif()
+  # Not on the wrong program too: thousands of runs of the baseline, for the
+  # wiring that Main_test_on_a_wrong_program already holds.
   add_test(NAME Session_test
-           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/src/Session_test.py
-                   $<TARGET_FILE:weekday> $<TARGET_FILE:weekday_baseline> ${session_flags})
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/Session_test.py
+                   ${session_flags} ${program})
   find_program(GROFF groff)
   if(GROFF)
-    add_test(NAME Manual_test
-             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/doc/Manual_test.py
-                     ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1 $<TARGET_FILE:weekday>)
+    weekday_script_test(Manual_test ${CMAKE_CURRENT_SOURCE_DIR}/doc/Manual_test.py
+                        ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1)
   else()
     message(WARNING "groff not found: the manual page is not tested")
   endif()

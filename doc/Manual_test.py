@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The manual page renders without a warning, and its examples are what the
-built program prints. Usage: Manual_test.py PAGE PATH-TO-weekday"""
+built program prints.
+Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see src/TestSupport.py)"""
 
 import os
 import shutil
@@ -8,7 +9,10 @@ import subprocess
 import sys
 import unittest
 
-PAGE = PROGRAM = None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
+import TestSupport  # noqa: E402
+
+PAGE = PROGRAM = None  # the page, and the command that runs the program
 
 
 def render(*options):
@@ -32,7 +36,9 @@ class Manual(unittest.TestCase):
         lines = [line.strip() for line in examples.splitlines()] + [""]
         commands = [i for i, line in enumerate(lines) if line.startswith("$ ")]
         self.assertTrue(commands)
-        env = dict(os.environ, PATH=os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"])
+        directory = TestSupport.on_path(PROGRAM, "weekday")
+        self.addCleanup(shutil.rmtree, directory)
+        env = dict(os.environ, PATH=directory + os.pathsep + os.environ["PATH"])
         for i in commands:
             end = lines.index("", i)
             shown = lines[i + 1:end]
@@ -44,5 +50,5 @@ class Manual(unittest.TestCase):
 
 if __name__ == "__main__":
     PAGE = os.path.abspath(sys.argv.pop(1))
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    PROGRAM, _ = TestSupport.take_program(sys.argv)
     unittest.main(verbosity=2)

@@ -2,7 +2,7 @@
 """The built program on real descriptors that fail or do not block: a read
 that fails is never taken for the end of the input, and a descriptor in
 non-blocking mode costs no byte. Every wait is bounded by a timeout.
-Usage: Descriptors_test.py PATH-TO-weekday"""
+Usage: Descriptors_test.py [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import fcntl
 import os
@@ -17,7 +17,9 @@ import threading
 import time
 import unittest
 
-PROGRAM = None
+import TestSupport
+
+PROGRAM = None  # the command that runs it
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
 SAT = P + b"Saturday\n" + Q
@@ -87,7 +89,7 @@ def wait_for_state(pid, state, syscall=None):
 def start(stdin, preexec_fn=None):
     """The program with standard output on a pipe; returns it and the reader."""
     read_end, write_end = os.pipe()
-    process = subprocess.Popen([PROGRAM], stdin=stdin, stdout=write_end, stderr=subprocess.PIPE,
+    process = subprocess.Popen(PROGRAM, stdin=stdin, stdout=write_end, stderr=subprocess.PIPE,
                                preexec_fn=preexec_fn, start_new_session=True)
     os.close(write_end)
     return process, read_end
@@ -110,7 +112,7 @@ def stderr_of(process):
 # Each sets up a standard input whose read fails, runs the program on it and
 # says what the program printed before: (what it is, function).
 def directory(test):
-    fd = os.open(os.path.dirname(PROGRAM), os.O_RDONLY | os.O_DIRECTORY)
+    fd = os.open(os.path.dirname(PROGRAM[-1]), os.O_RDONLY | os.O_DIRECTORY)
     process, out = start(fd)
     os.close(fd)
     return finish(process, out), P
@@ -177,7 +179,7 @@ class NonBlocking(unittest.TestCase):
             stdin.seek(0)
             read_end, write_end = os.pipe()
             set_nonblocking(write_end)
-            process = subprocess.Popen([PROGRAM], stdin=stdin, stdout=write_end,
+            process = subprocess.Popen(PROGRAM, stdin=stdin, stdout=write_end,
                                        stderr=subprocess.PIPE)
             os.close(write_end)
             reader = Reader(read_end, size=1 << 14, pause=0.0005)
@@ -312,5 +314,5 @@ class EndsOfInput(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    PROGRAM, _ = TestSupport.take_program(sys.argv)
     unittest.main(verbosity=2)

@@ -1,7 +1,7 @@
 // The POSIX calls, each cut short by a signal whose handler does not ask for
 // a restart: the call is retried and completes. Each test waits for a state
 // of the calling thread (asleep in the call, the signal handled), never for a
-// time.
+// time, and fails with a message when the state has not come within seconds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,18 @@ bool asleepIn(pid_t tid, std::initializer_list<long> calls) {
     return std::find(calls.begin(), calls.end(), number) != calls.end();
 }
 
+// Waits until `ready()`, for a few seconds at most: false if it never was.
+bool waitFor(const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // Runs `call` on this thread while a helper interrupts it once, asleep in
 // one of `calls`, with SIGUSR1, whose handler does not restart it; once the
 // call is asleep again, or has returned, the helper runs `release`, which
@@ -63,18 +76,20 @@ long interruptedOnce(std::initializer_list<long> calls, const std::function<long
     const auto tid = static_cast<pid_t>(syscall(SYS_gettid));
     const pthread_t self = pthread_self();
     std::atomic<bool> returned{false};
-    const auto waitUntilAsleep = [&] {
-        while (!returned && !asleepIn(tid, calls)) {
-            std::this_thread::yield();
-        }
-    };
+    const auto asleepOrReturned = [&] { return returned || asleepIn(tid, calls); };
+    // Where a state never comes, the helper fails the test and releases the
+    // call, so that it returns.
     std::thread helper([&] {
-        waitUntilAsleep();
-        pthread_kill(self, SIGUSR1);
-        while (handled == 0) {
-            std::this_thread::yield();
+        if (!waitFor(asleepOrReturned)) {
+            ADD_FAILURE() << "the call never slept in the system call";
+        } else {
+            pthread_kill(self, SIGUSR1);
+            if (!waitFor([] { return handled != 0; })) {
+                ADD_FAILURE() << "the signal was never handled";
+            } else if (!waitFor(asleepOrReturned)) {
+                ADD_FAILURE() << "the call never slept again after the signal";
+            }
         }
-        waitUntilAsleep();
         release();
     });
     const long result = call();

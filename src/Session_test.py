@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Generated sessions and gigabyte-long tokens, on the built program.
 
-Usage: Session_test.py WEEKDAY BASELINE [--sanitized]
+Usage: Session_test.py --baseline=BASELINE [--sanitized] [EMULATOR] WEEKDAY
+(see TestSupport.py)
 
-BASELINE is the same dialogue on the standard streams; on every generated
-session the program must end, with status 0 or 1, nothing on standard error,
-output in the dialogue's order, and exactly the baseline's output and status.
-Under sanitizers the memory bound is not checked (their shadow memory counts)."""
+BASELINE is the same dialogue on the standard streams, run as WEEKDAY is; on
+every generated session the program must end, with status 0 or 1, nothing on
+standard error, output in the dialogue's order, and exactly the baseline's
+output and status. Memory is bounded by a few MiB over what a session of one
+date takes (an emulator's own memory counts in both); under sanitizers it is
+not checked (their shadow memory counts)."""
 
 import concurrent.futures
 import os
@@ -18,7 +21,9 @@ import tempfile
 import threading
 import unittest
 
-PROGRAM = BASELINE = None
+import TestSupport
+
+PROGRAM = BASELINE = None  # the commands that run them
 SANITIZED = False
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
@@ -26,8 +31,13 @@ SAT = P + b"Saturday\n" + Q
 NAMES = b"Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday"
 DIALOGUE = re.compile(b"(?:" + re.escape(P) + b"(?:(?:(?:" + NAMES + b")\n)?" + re.escape(Q)
                       + b")?)*")
-SESSIONS = 3000
 SEED = 20261222
+
+
+def sessions():
+    """How many sessions to generate: fewer through an emulator, where each
+    run of the two programs costs some 30 times as much."""
+    return 300 if TestSupport.emulated(PROGRAM) else 3000
 
 
 def word(rng):
@@ -59,14 +69,14 @@ def session(rng):
 
 
 def run(program, stdin):
-    result = subprocess.run([program], input=stdin, capture_output=True, timeout=60)
+    result = subprocess.run(program, input=stdin, capture_output=True, timeout=60)
     return result.returncode, result.stdout, result.stderr
 
 
 class GeneratedSessions(unittest.TestCase):
     def test_sessions_end_in_order_and_as_the_baseline(self):
         rng = random.Random(SEED)
-        inputs = [session(rng) for _ in range(SESSIONS)]
+        inputs = [session(rng) for _ in range(sessions())]
 
         def both(stdin):
             return stdin, run(PROGRAM, stdin), run(BASELINE, stdin)
@@ -91,44 +101,63 @@ def feed(process, pieces):
         pass
 
 
-GIB = 1 << 30
 MIB = 1 << 20
 
 
+def long_token():
+    """The length of the long tokens: a GiB, or a quarter of one through an
+    emulator; either is far past the memory bound."""
+    return (256 if TestSupport.emulated(PROGRAM) else 1024) * MIB
+
+
+def peak_memory(pieces):
+    """The program's output, status and peak memory in KiB on the input."""
+    with tempfile.NamedTemporaryFile() as report:
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, *PROGRAM],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        writer = threading.Thread(target=feed, args=(process, pieces))
+        writer.start()
+        with process.stdout:
+            stdout = process.stdout.read()
+        writer.join()
+        status = process.wait(timeout=600)
+        return stdout, status, int(report.read().split()[-1])
+
+
 class GigabyteTokens(unittest.TestCase):
-    """Memory stays bounded however long a line, a word or a number is."""
+    """Memory stays bounded however long a line, a word or a number is: it
+    grows by less than 16 MiB over a session of one date. (The tokens are a
+    GiB long, or a quarter of one: see long_token.)"""
+
+    @classmethod
+    def setUpClass(cls):
+        stdout, status, cls.one_date_kib = peak_memory([(b"2 23 2013 n\n", 1)])
+        assert (stdout, status) == (SAT, 0), (stdout, status)
 
     def check(self, pieces, expected):
-        with tempfile.NamedTemporaryFile() as report:
-            process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, PROGRAM],
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-            writer = threading.Thread(target=feed, args=(process, pieces))
-            writer.start()
-            with process.stdout:
-                stdout = process.stdout.read()
-            writer.join()
-            self.assertEqual(process.wait(timeout=600), 0)
-            self.assertEqual(stdout, expected)
-            peak_kib = int(report.read().split()[-1])
+        stdout, status, peak_kib = peak_memory(pieces)
+        self.assertEqual((stdout, status), (expected, 0))
         if not SANITIZED:
-            self.assertLess(peak_kib, 16 * 1024)
+            self.assertLess(peak_kib - self.one_date_kib, 16 * 1024)
 
     def test_line(self):
-        self.check([(b"x" * MIB, GIB // MIB), (b"\n2 23 2013 n\n", 1)], P + SAT)
+        self.check([(b"x" * MIB, long_token() // MIB), (b"\n2 23 2013 n\n", 1)], P + SAT)
 
     def test_word(self):
-        self.check([(b"2 23 2013\n", 1), (b"y" * MIB, GIB // MIB), (b" 2 23 2013 n\n", 1)],
-                   SAT + SAT)
+        self.check([(b"2 23 2013\n", 1), (b"y" * MIB, long_token() // MIB),
+                    (b" 2 23 2013 n\n", 1)], SAT + SAT)
 
     def test_number(self):
-        # 2013 followed by 2^30 zeros, scaled back: exactly 2013.
-        self.check([(b"2 23 2013", 1), (b"0" * MIB, GIB // MIB), (b"e-%d n\n" % GIB, 1)], SAT)
+        # 2013 followed by that many zeros, scaled back: exactly 2013.
+        zeros = long_token()
+        self.check([(b"2 23 2013", 1), (b"0" * MIB, zeros // MIB), (b"e-%d n\n" % zeros, 1)],
+                   SAT)
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    BASELINE = os.path.abspath(sys.argv.pop(1))
-    if "--sanitized" in sys.argv:
-        sys.argv.remove("--sanitized")
-        SANITIZED = True
+    BASELINE = [word.split("=", 1)[1] for word in sys.argv if word.startswith("--baseline=")]
+    sys.argv = [word for word in sys.argv if not word.startswith("--baseline=")]
+    SANITIZED = TestSupport.take_flag(sys.argv, "--sanitized")
+    PROGRAM, _ = TestSupport.take_program(sys.argv)
+    BASELINE = TestSupport.alike(PROGRAM, BASELINE[0])
     unittest.main(verbosity=2)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The program as a person at a terminal meets it: what is on the screen
-before it waits. Usage: Terminal_test.py PATH-TO-weekday"""
+before it waits.
+Usage: Terminal_test.py [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import os
 import select
@@ -10,7 +11,9 @@ import termios
 import time
 import unittest
 
-PROGRAM = None
+import TestSupport
+
+PROGRAM = None  # the command that runs it
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
 DEADLINE = 10  # seconds to wait for output that is due
@@ -27,12 +30,12 @@ class Session:
             attributes = termios.tcgetattr(slave)
             attributes[3] &= ~termios.ECHO
             termios.tcsetattr(slave, termios.TCSANOW, attributes)
-            self.process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave,
+            self.process = subprocess.Popen(PROGRAM, stdin=slave, stdout=slave,
                                             stderr=subprocess.DEVNULL, start_new_session=True)
             os.close(slave)
             self.read_fd = self.write_fd = master
         else:
-            self.process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE,
+            self.process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE,
                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             self.read_fd = self.process.stdout.fileno()
             self.write_fd = self.process.stdin.fileno()
@@ -116,5 +119,5 @@ class Terminal(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    PROGRAM, _ = TestSupport.take_program(sys.argv)
     unittest.main(verbosity=2)

@@ -1,24 +1,56 @@
 """For the end-to-end tests: the command that runs the built program, as a
 test's arguments give it: the program's path last, an emulator before it
-where there is one (wine, for the Windows program), and --crlf where the
-program ends its lines with CRLF, as the Windows program does."""
+where there is one (qemu-user for another architecture, wine for the Windows
+program), and --crlf where the program ends its lines with CRLF, as the
+Windows program does."""
 
 import os
+import shlex
+import stat
+import tempfile
+
+
+def take_flag(argv, flag):
+    """Removes `flag` from argv; True if it was there."""
+    there = flag in argv
+    argv[:] = [word for word in argv if word != flag]
+    return there
 
 
 def take_program(argv):
     """Removes the program's arguments from argv, leaving the script's name,
     and returns the command that runs the program and its line end."""
+    crlf = take_flag(argv, "--crlf")
     words = argv[1:]
     del argv[1:]
-    crlf = "--crlf" in words
-    words = [word for word in words if word != "--crlf"]
     command = words[:-1] + [os.path.abspath(words[-1])]
     return command, b"\r\n" if crlf else b"\n"
+
+
+def alike(command, path):
+    """The command that runs the program at `path` as `command` runs its
+    program: through the same emulator."""
+    return command[:-1] + [os.path.abspath(path)]
+
+
+def emulated(command):
+    """True if the program runs through an emulator."""
+    return len(command) > 1
+
+
+def on_path(command, name):
+    """A new directory holding `name`, which runs `command` with its
+    arguments: the program as a shell finds it. The caller removes it."""
+    directory = tempfile.mkdtemp()
+    path = os.path.join(directory, name)
+    with open(path, "w") as script:
+        script.write(f"#!/bin/sh\nexec {shlex.join(command)} \"$@\"\n")
+    os.chmod(path, stat.S_IRWXU)
+    return directory
 
 
 def environment(**settings):
     """An environment of just `settings`, and what an emulator needs to run."""
     kept = {name: value for name, value in os.environ.items()
-            if name.startswith("WINE") or name == "HOME"}
+            if name.startswith("WINE") or name.startswith("QEMU") or name == "HOME"}
     return {**kept, **settings}
