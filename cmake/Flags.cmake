@@ -42,26 +42,34 @@ endif()
 # Debian's hardening: stack protector, read-only relocations bound at start,
 # and checked string and memory functions where optimisation can check them
 # (not in Debug builds, nor under sanitizers, which check in their own way).
-# ELF only: not on Windows.
-if(defaults AND NOT WIN32)
+# The first and the last on Windows too (MinGW-w64 links them statically);
+# relro and bindnow only where the linker takes them (ELF linkers).
+include(CheckLinkerFlag)
+if(defaults)
   if(NOT caller_flags MATCHES "stack-protector")
+    # At the link too, where MinGW-w64's driver then adds its libssp.
     target_compile_options(weekday_flags INTERFACE -fstack-protector-strong)
+    target_link_options(weekday_flags INTERFACE -fstack-protector-strong)
   endif()
   if(NOT caller_flags MATCHES "_FORTIFY_SOURCE" AND NOT build_type STREQUAL "DEBUG"
      AND NOT WEEKDAY_SANITIZE AND NOT WEEKDAY_FUZZ AND NOT WEEKDAY_COVERAGE)
     target_compile_definitions(weekday_flags INTERFACE _FORTIFY_SOURCE=2)
   endif()
-  if(NOT caller_link_flags MATCHES "relro")
+  check_linker_flag(CXX LINKER:-z,relro linker_has_relro)
+  if(linker_has_relro AND NOT caller_link_flags MATCHES "relro")
     target_link_options(weekday_flags INTERFACE LINKER:-z,relro)
   endif()
-  if(NOT caller_link_flags MATCHES "-z,now|-z now|bindnow")
+  check_linker_flag(CXX LINKER:-z,now linker_has_now)
+  if(linker_has_now AND NOT caller_link_flags MATCHES "-z,now|-z now|bindnow")
     target_link_options(weekday_flags INTERFACE LINKER:-z,now)
   endif()
 endif()
 
 if(MINGW)
-  # The C++ and C runtimes linked in, so that weekday.exe needs no MinGW DLL.
-  target_link_options(weekday_flags INTERFACE -static)
+  # The C++ and C runtimes linked in, so that weekday.exe needs no MinGW DLL;
+  # and no link time in the PE header, so that builds of the same sources
+  # give the same bytes.
+  target_link_options(weekday_flags INTERFACE -static LINKER:--no-insert-timestamp)
 endif()
 
 if(WEEKDAY_SANITIZE)

@@ -43,7 +43,11 @@ class Peer(unittest.TestCase):
             for typed, expected in ((b"2 23 2013\n", b"Saturday\n" + Q),
                                     (b"y\n", P),
                                     (b"1 1 2000\n", b"Saturday\n" + Q),
-                                    (b"y 3 1 -8\n", P + b"Sunday\n" + Q)):
+                                    (b"y 3 1 -8\n", P + b"Sunday\n" + Q),
+                                    # A line ended by a CR alone is answered at
+                                    # once, with nothing after the CR yet.
+                                    (b"y\r", P),
+                                    (b"2 23 2013\r", b"Saturday\n" + Q)):
                 process.stdin.write(typed)
                 process.stdin.flush()
                 expected = expected.replace(b"\n", LINE_END)

@@ -1,14 +1,21 @@
-// Windows: the C runtime's _read in text mode, which turns CRLF into LF and
-// ends the input at Ctrl-Z (at a console, Ctrl-Z then Enter), and WriteFile
-// on the descriptor's handle, with each LF written as CRLF, as text mode
-// writes it, but in large pieces where the runtime's _write would make a
-// call for every few hundred bytes. Reads and writes block, so nothing here
-// waits or would wait.
+// Windows: the C runtime's _read in binary mode, whatever mode the parent
+// left the descriptor in, with the text rule applied here: CR and LF are
+// white space to the dialogue as they stand, and Ctrl-Z (0x1A) ends the input
+// wherever it stands (at a console, Ctrl-Z then Enter). Text mode would hold
+// back a read that ends in a CR until the next byte showed whether an LF
+// followed. Writes go by WriteFile on the descriptor's handle, with each LF
+// written as CRLF, as text mode writes it, but in large pieces where the
+// runtime's _write would make a call for every 2 KiB or so. Reads and writes
+// block, so nothing here waits or would wait.
 #include <io.h>
 #include <windows.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <vector>
 
 #include "Platform.hpp"
 
@@ -38,9 +45,33 @@ bool readable(int fd) {
     }
 }
 
+namespace {
+
+// The descriptors whose input a Ctrl-Z has ended.
+std::vector<int>& endedByCtrlZ() {
+    static std::vector<int> fds;
+    return fds;
+}
+
+}  // namespace
+
 long read(int fd, char* data, std::size_t size) {
+    std::vector<int>& ended = endedByCtrlZ();
+    if (std::find(ended.begin(), ended.end(), fd) != ended.end()) {
+        return 0;
+    }
+    _setmode(fd, _O_BINARY);
     const int n = _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
-    return n < 0 ? kFailed : n;
+    if (n <= 0) {
+        return n < 0 ? kFailed : 0;
+    }
+    const auto* ctrlZ =
+        static_cast<const char*>(std::memchr(data, 0x1a, static_cast<std::size_t>(n)));
+    if (ctrlZ == nullptr) {
+        return n;
+    }
+    ended.push_back(fd);
+    return static_cast<long>(ctrlZ - data);
 }
 
 long write(int fd, const char* data, std::size_t size) {
