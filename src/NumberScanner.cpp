@@ -119,10 +119,11 @@ std::int64_t decimalMagnitude(const char* first, const char* last) {
 [[gnu::noinline]] Scan fromChars(const char* first, const char* last, bool negative,
                                  double& value) {
     double out = 0;
-    const auto [ptr, error] = [&] {
+    std::errc error{};
+    {
         [[maybe_unused]] const RoundToDouble rounding;
-        return std::from_chars(first, last, out);
-    }();
+        error = std::from_chars(first, last, out).ec;
+    }
     if (error == std::errc::result_out_of_range) {
         if (decimalMagnitude(first, last) > 0) {
             return Scan::notNumber;

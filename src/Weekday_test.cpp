@@ -126,7 +126,9 @@ class WholeNumbers {
 // far inside (below 2^112 in magnitude).
 class Exact {
   public:
-    Exact(std::int64_t i = 0)  // NOLINT(google-explicit-constructor): as the integers convert
+    // Implicit, as the integers convert: the references read as they would.
+    // cppcheck-suppress noExplicitConstructor
+    Exact(std::int64_t i = 0)  // NOLINT(google-explicit-constructor)
         : limbs_{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i >> 32),
                  static_cast<std::uint32_t>(i < 0 ? ~0U : 0U),
                  static_cast<std::uint32_t>(i < 0 ? ~0U : 0U)} {}
