@@ -182,9 +182,6 @@ class Exact {
     friend bool operator==(const Exact& a, const Exact& b) {
         return a.limbs_ == b.limbs_;
     }
-    friend bool operator<(const Exact& a, const Exact& b) {
-        return (a - b).negative();  // the references stay far from wrapping
-    }
 
     // floor(a / k) for k > 0.
     friend Exact floorDiv(const Exact& a, std::uint32_t k) {
