@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "NumberScanner.hpp"
 #include "Platform.hpp"
@@ -11,6 +12,10 @@ namespace {
 // Stands after the bytes read: see Input::end_.
 constexpr char kEndMark = '.';
 static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of the end");
+
+// The UTF-8 encoding of U+FEFF, which some editors and shells write before
+// a text: at the start of the input it is dropped.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The answers that end the dialogue.
 bool isNo(char c) {
@@ -66,7 +71,10 @@ void Output::flush() {
 }
 
 Input::Input(int fd, Output& output, std::size_t capacity)
-    : fd_(fd), output_(output), buffer_(new char[capacity + sizeof kEndMark]), capacity_(capacity) {
+    : fd_(fd),
+      output_(output),
+      buffer_(new char[std::max(capacity, kByteOrderMark.size()) + sizeof kEndMark]),
+      capacity_(capacity) {
     next_ = end_ = buffer_.get();
     buffer_[0] = kEndMark;
 }
@@ -75,17 +83,29 @@ bool Input::refill() {
     if (ended_) {
         return false;
     }
+    long n = readSome(buffer_.get(), capacity_);
+    if (atStart_) {
+        atStart_ = false;
+        n = dropByteOrderMark(n);
+    }
+    if (n > 0) {
+        next_ = buffer_.get();
+        end_ = next_ + n;
+        buffer_[static_cast<std::size_t>(n)] = kEndMark;
+        return true;
+    }
+    return false;
+}
+
+long Input::readSome(char* data, std::size_t size) {
     if (!platform::readable(fd_)) {
         output_.flush();
     }
     bool woken = false;
     for (;;) {
-        const long n = platform::read(fd_, buffer_.get(), capacity_);
+        const long n = platform::read(fd_, data, size);
         if (n > 0) {
-            next_ = buffer_.get();
-            end_ = next_ + n;
-            buffer_[static_cast<std::size_t>(n)] = kEndMark;
-            return true;
+            return n;
         }
         if (n == platform::kWouldWait) {
             output_.flush();  // for a wait that the check above did not foresee
@@ -97,8 +117,32 @@ bool Input::refill() {
         // but an error is no end the dialogue may take for success.
         ended_ = true;
         failed_ = n != 0 || platform::failedAtEnd(fd_);
-        return false;
+        return 0;
     }
+}
+
+long Input::dropByteOrderMark(long n) {
+    char* const data = buffer_.get();
+    const auto isMarkSoFar = [data](long count) {
+        return kByteOrderMark.starts_with({data, static_cast<std::size_t>(count)});
+    };
+    // Bytes that begin the mark: the next ones tell. Where the input ends
+    // first, the bytes stay, as the word they are.
+    while (n > 0 && static_cast<std::size_t>(n) < kByteOrderMark.size() && isMarkSoFar(n)) {
+        const std::size_t rest = kByteOrderMark.size() - static_cast<std::size_t>(n);
+        const long more = readSome(data + n, std::min(rest, capacity_));
+        if (more == 0) {
+            break;
+        }
+        n += more;
+    }
+    if (static_cast<std::size_t>(n) < kByteOrderMark.size() ||
+        !isMarkSoFar(static_cast<long>(kByteOrderMark.size()))) {
+        return n;
+    }
+    n -= static_cast<long>(kByteOrderMark.size());
+    std::memmove(data, data + kByteOrderMark.size(), static_cast<std::size_t>(n));
+    return n > 0 ? n : readSome(data, capacity_);  // the mark alone
 }
 
 bool Input::skipSpaceAcrossReads() {

@@ -94,7 +94,13 @@ class Input {
     int peek() {
         return next_ != end_ || refill() ? static_cast<unsigned char>(*next_) : -1;
     }
+    // Reads the next bytes into the buffer; false at the end of the input.
     bool refill();
+    // Up to `size` bytes into `data`: their count, or 0 once the input has
+    // ended or failed. Flushes the output first where the read may wait.
+    long readSome(char* data, std::size_t size);
+    // The first read's count, less a byte-order mark that begins the input.
+    long dropByteOrderMark(long n);
     // A number that is not a short whole one: read in one pass where it lies
     // wholly in the buffer, else a character at a time, as what the next
     // read brings decides it. The rare second is kept out of line, so that
@@ -128,6 +134,7 @@ class Input {
     // end of a read to the scanner.
     const char* next_;
     const char* end_;
+    bool atStart_ = true;  // no byte read yet
     bool ended_ = false;
     bool failed_ = false;
 };

@@ -49,6 +49,37 @@ TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
     }
 }
 
+TEST(Input, DropsAByteOrderMarkAtTheStartOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    // After the mark, the text reads as it would alone.
+    const std::string marked[] = {"2 23 2013\n", "", " 5", "\n7", mark + "1\n2", "1e5" + mark};
+    for (const std::string& text : marked) {
+        for (const std::size_t capacity : kReadSizes) {
+            EXPECT_EQ(inputTrace(mark + text, capacity), standardTrace(text))
+                << "the mark, then \"" << text << "\" read " << capacity << " bytes at a time";
+        }
+    }
+    // Anything else is a word like any other: a part of the mark, the mark
+    // after other bytes, its bytes in another order.
+    const std::string others[] = {mark.substr(0, 1),
+                                  mark.substr(0, 2),
+                                  mark.substr(0, 2) + "1\n2",
+                                  mark.substr(0, 1) + " 3",
+                                  " " + mark + "1\n2",
+                                  "\xBB\xBF"
+                                  "1\n2",
+                                  "\xEF\xBF\xBB"
+                                  "1\n2",
+                                  "\xEF\xBB\xBE"
+                                  "1\n2"};
+    for (const std::string& text : others) {
+        for (const std::size_t capacity : kReadSizes) {
+            EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
+                << '"' << text << "\" read " << capacity << " bytes at a time";
+        }
+    }
+}
+
 TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
     const struct {
         const char* text;

@@ -48,6 +48,11 @@ CASES = [
      answer(b"Tuesday") + answer(b"Friday") + answer(b"Thursday") + answer(b"Friday")
      + answer(b"Saturday"), 0),
     ("numbers in any standard form", b"+2 2.3e1 20130e-1 n", SAT, 0),
+    ("a UTF-8 byte-order mark begins the input", b"\xef\xbb\xbf2 23 2013\nn\n", SAT, 0),
+    ("a byte-order mark anywhere else is a word", b"2 23 2013 y \xef\xbb\xbf1 1 2000\n"
+     b"2 23 2013 n\n", SAT + P + SAT, 0),
+    ("UTF-16 is no number: each line a word that is not", "2 23 2013\nn\n".encode("utf-16"),
+     P * 4, 0),
     # The end of the input.
     ("end at the first prompt", b"", P, 0),
     ("end after blank lines at a prompt", b" \n\t\n", P, 0),
