@@ -1,10 +1,6 @@
-# cpack -G DEB in the build tree makes a Debian package of what is installed.
-set(WEEKDAY_MAINTAINER "weekday maintainers <weekday@example.org>"
-    CACHE STRING "Maintainer field of the Debian package and its changelog")
-
-# Directories installed 0755, whatever the umask: a package's must be.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# What cmake --install installs, and what cpack makes of it: on Windows a ZIP
+# (cmake/PackageWindows.cmake), elsewhere a Debian package
+# (cmake/PackageDebian.cmake).
 
 # The release's date is the changelog's ("Tue, 22 Dec 2026 12:00:00 +0000"),
 # and the manual page's, as 2026-12-22; its version is project()'s.
@@ -22,65 +18,31 @@ if(month LESS 10)
   set(month 0${month})
 endif()
 set(WEEKDAY_DATE ${year}-${month}-${day})
-configure_file(doc/changelog.in doc/changelog @ONLY)
-configure_file(doc/weekday.1.in doc/weekday.1 @ONLY)
 
-# The documentation installed beside the program: the manual page and the
-# changelog compressed as Debian wants them, and the licence in Debian's
-# machine-readable copyright format.
-find_program(GZIP gzip REQUIRED)
-set(docs "")
-foreach(doc weekday.1 changelog)
-  add_custom_command(OUTPUT doc/${doc}.gz
-                     COMMAND ${GZIP} -9nkf doc/${doc}
-                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc} VERBATIM)
-  list(APPEND docs doc/${doc}.gz)
-endforeach()
-add_custom_target(docs ALL DEPENDS ${docs})
-
+# The licence's holder and text, for the version resource and the
+# copyright file.
 file(READ LICENSE license)
 if(NOT license MATCHES "Copyright \\([cC]\\) ([^\n]+)\n\n(.+)")
   message(FATAL_ERROR "LICENSE: no 'Copyright (c) HOLDER' line followed by an empty line and the "
                       "licence's text, from which the package's copyright file is made")
 endif()
 set(copyright_holder "${CMAKE_MATCH_1}")
-string(STRIP "${CMAKE_MATCH_2}" license_text)
-# A field's continuation lines start with a blank; an empty line is " .".
-string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
-string(REPLACE "\n" "\n " license_text "${license_text}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
-"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: weekday
+set(license_text "${CMAKE_MATCH_2}")
 
-Files: *
-Copyright: ${copyright_holder}
-License: Expat
- ${license_text}
-")
+# The release's time, 00:00 UTC on its date, in seconds since 1970: the days
+# from the civil date as in Howard Hinnant's days_from_civil, for years from
+# 1970.
+set(shifted_year ${year})  # a year that starts on 1 March
+if(month LESS_EQUAL 2)
+  math(EXPR shifted_year "${year} - 1")
+endif()
+math(EXPR year_of_era "${shifted_year} % 400")
+math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
+math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+math(EXPR WEEKDAY_RELEASE_EPOCH "((${shifted_year} / 400) * 146097 + ${day_of_era} - 719468) * 86400")
 
-include(GNUInstallDirs)
-install(TARGETS weekday RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Only the package needs the lintian override: cmake --install leaves it out.
-install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME weekday COMPONENT package EXCLUDE_FROM_ALL)
-# The package holds every component, that one too, in one .deb.
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_PACKAGE_NAME weekday)
-set(CPACK_PACKAGE_CONTACT "${WEEKDAY_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "An interactive console program: it asks for a month, a day and a year and
-answers with the name of that date's day of the week, for any year of the
-proleptic Gregorian calendar. It reads whitespace-separated numbers from
-standard input, so it also serves scripted sessions of any size.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WEEKDAY_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
-include(CPack)
+if(WIN32)
+  include(cmake/PackageWindows.cmake)
+else()
+  include(cmake/PackageDebian.cmake)
+endif()

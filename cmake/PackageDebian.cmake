@@ -1,0 +1,64 @@
+# cpack -G DEB in the build tree makes a Debian package of what is installed.
+set(WEEKDAY_MAINTAINER "weekday maintainers <weekday@example.org>"
+    CACHE STRING "Maintainer field of the Debian package and its changelog")
+
+# Directories installed 0755, whatever the umask: a package's must be.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+configure_file(doc/changelog.in doc/changelog @ONLY)
+configure_file(doc/weekday.1.in doc/weekday.1 @ONLY)
+
+# The documentation installed beside the program: the manual page and the
+# changelog compressed as Debian wants them, and the licence in Debian's
+# machine-readable copyright format.
+find_program(GZIP gzip REQUIRED)
+set(docs "")
+foreach(doc weekday.1 changelog)
+  add_custom_command(OUTPUT doc/${doc}.gz
+                     COMMAND ${GZIP} -9nkf doc/${doc}
+                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc} VERBATIM)
+  list(APPEND docs doc/${doc}.gz)
+endforeach()
+add_custom_target(docs ALL DEPENDS ${docs})
+
+string(STRIP "${license_text}" license_text)
+# A field's continuation lines start with a blank; an empty line is " .".
+string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REPLACE "\n" "\n " license_text "${license_text}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: weekday
+
+Files: *
+Copyright: ${copyright_holder}
+License: Expat
+ ${license_text}
+")
+
+include(GNUInstallDirs)
+install(TARGETS weekday RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Only the package needs the lintian override: cmake --install leaves it out.
+install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME weekday COMPONENT package EXCLUDE_FROM_ALL)
+# The package holds every component, that one too, in one .deb.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_PACKAGE_NAME weekday)
+set(CPACK_PACKAGE_CONTACT "${WEEKDAY_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "An interactive console program: it asks for a month, a day and a year and
+answers with the name of that date's day of the week, for any year of the
+proleptic Gregorian calendar. It reads whitespace-separated numbers from
+standard input, so it also serves scripted sessions of any size.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WEEKDAY_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)
