@@ -1,8 +1,8 @@
 # The tests: GoogleTest programs for the units, Python scripts that drive the
 # built program end to end, and the fuzz corpus replayed. A Windows build
 # (cmake/mingw-w64.cmake) runs them through Wine, expecting CRLF line ends;
-# the tests that need Linux descriptors or a pseudo-terminal are listed there
-# as not run.
+# the tests that need POSIX calls of the test's own, a pseudo-terminal or the
+# manual page are listed there as not run.
 find_package(Python3 COMPONENTS Interpreter)
 find_package(GTest QUIET)
 if(NOT GTest_FOUND AND CMAKE_CROSSCOMPILING AND EXISTS /usr/src/googletest/CMakeLists.txt)
@@ -90,35 +90,43 @@ function(weekday_script_test name script)
                        PASS_REGULAR_EXPRESSION "FAILED \\((failures|errors)=")
 endfunction()
 
-foreach(test Main Range Peer)
+set(main_flags "")
+if(WIN32)
+  # A parent that leaves standard input in binary mode to the program.
+  add_executable(weekday_binary_mode_parent src/BinaryModeParent.cpp)
+  set(main_flags --binary-mode-parent=$<TARGET_FILE:weekday_binary_mode_parent>)
+endif()
+weekday_script_test(Main_test ${CMAKE_CURRENT_SOURCE_DIR}/src/Main_test.py ${main_flags})
+foreach(test Range Peer)
   weekday_script_test(${test}_test ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py)
 endforeach()
 
-if(WIN32)
-  weekday_not_here(Descriptors_test "Linux descriptors")
-  weekday_not_here(Terminal_test "a pseudo-terminal")
-  weekday_not_here(Session_test "GNU time and thousands of runs")
-  weekday_not_here(Manual_test "the manual page of the Linux program")
-else()
-  foreach(test Descriptors Terminal)
+# Under Wine the Windows program reads pipes, sockets and files as Linux
+# gives them to Wine: Descriptors_test skips only its pseudo-terminal cases.
+foreach(test Descriptors Terminal)
+  if(WIN32 AND test STREQUAL "Terminal")
+    weekday_not_here(Terminal_test "a pseudo-terminal, which the Windows program does not read")
+  else()
     add_test(NAME ${test}_test
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py
                      ${program})
-  endforeach()
-  set(session_flags --baseline=$<TARGET_FILE:weekday_baseline>)
-  if(WEEKDAY_SANITIZE)
-    list(APPEND session_flags --sanitized)
   endif()
-  # Not on the wrong program too: thousands of runs of the baseline, for the
-  # wiring that Main_test_on_a_wrong_program already holds.
-  add_test(NAME Session_test
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/Session_test.py
-                   ${session_flags} ${program})
-  find_program(GROFF groff)
-  if(GROFF)
-    weekday_script_test(Manual_test ${CMAKE_CURRENT_SOURCE_DIR}/doc/Manual_test.py
-                        ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1)
-  else()
-    message(WARNING "groff not found: the manual page is not tested")
-  endif()
+endforeach()
+set(session_flags --baseline=$<TARGET_FILE:weekday_baseline>)
+if(WEEKDAY_SANITIZE)
+  list(APPEND session_flags --sanitized)
+endif()
+# Not on the wrong program too: thousands of runs of the baseline, for the
+# wiring that Main_test_on_a_wrong_program already holds.
+add_test(NAME Session_test
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/Session_test.py
+                 ${session_flags} ${program})
+find_program(GROFF groff)
+if(WIN32)
+  weekday_not_here(Manual_test "the manual page of the Linux program")
+elseif(GROFF)
+  weekday_script_test(Manual_test ${CMAKE_CURRENT_SOURCE_DIR}/doc/Manual_test.py
+                      ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1)
+else()
+  message(WARNING "groff not found: the manual page is not tested")
 endif()

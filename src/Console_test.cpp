@@ -124,6 +124,16 @@ TEST(Input, SkipLineDropsThroughTheLineEndOnly) {
     EXPECT_EQ(input.number(value), Read::ended);
 }
 
+TEST(Input, AFailedReadEndsTheInputAsAFailure) {
+    Output output(-1);
+    Input input(-1, output);  // a read from no descriptor fails
+    double value = 0;
+    EXPECT_FALSE(input.failed());
+    EXPECT_EQ(input.number(value), Read::ended);
+    EXPECT_TRUE(input.failed());
+    EXPECT_EQ(input.answer(), Answer::ended);
+}
+
 TEST(Output, HoldsTextUntilFlushedAndKeepsItsOrderPastTheCapacity) {
     TextFile file("");
     Output output(file.fd(), 4);

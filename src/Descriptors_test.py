@@ -2,7 +2,10 @@
 """The built program on real descriptors that fail or do not block: a read
 that fails is never taken for the end of the input, and a descriptor in
 non-blocking mode costs no byte. Every wait is bounded by a timeout.
-Usage: Descriptors_test.py [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
+Usage: Descriptors_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)
+
+The Windows program (--crlf, under Wine) has no pseudo-terminal to read: the
+cases of a terminal are skipped there."""
 
 import fcntl
 import os
@@ -20,9 +23,10 @@ import unittest
 import TestSupport
 
 PROGRAM = None  # the command that runs it
+WINDOWS = False  # the Windows program, under Wine
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
-SAT = P + b"Saturday\n" + Q
+SAT = P + b"Saturday\n" + Q  # with the program's line end, once it is known
 TIMEOUT = 30
 # System call numbers of read and of the waits in poll, by machine.
 SYSCALLS = {"x86_64": {"read": {0}, "poll": {7, 271}},
@@ -221,11 +225,15 @@ HANG_UPS = (
 )
 
 
-@unittest.skipUnless(SYSCALLS and os.path.exists("/proc/self/syscall"),
-                     "needs /proc/PID/syscall to see where the program waits")
 class HungUpTerminal(unittest.TestCase):
     """A terminal that hangs up is a failed read however the hang-up falls
     against the program's reads: status 2 after the output so far."""
+
+    def setUp(self):
+        if WINDOWS:
+            self.skipTest("a pseudo-terminal, which the Windows program does not read")
+        if not (SYSCALLS and os.path.exists("/proc/self/syscall")):
+            self.skipTest("needs /proc/PID/syscall to see where the program waits")
 
     def session(self, nonblocking):
         master, slave = os.openpty()
@@ -305,6 +313,8 @@ def regular_file():
 class EndsOfInput(unittest.TestCase):
     def test_an_input_that_ends_is_status_0(self):
         for case in (terminal_ctrl_d, pipe_closed, socket_shut_down, regular_file):
+            if WINDOWS and case is terminal_ctrl_d:
+                continue  # a pseudo-terminal
             with self.subTest(case.__name__):
                 process, out, first, keep = case()
                 stdout, status, stderr = finish(process, out)
@@ -314,5 +324,7 @@ class EndsOfInput(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, _ = TestSupport.take_program(sys.argv)
+    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    WINDOWS = LINE_END == b"\r\n"
+    SAT = P + b"Saturday" + LINE_END + Q
     unittest.main(verbosity=2)

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """End to end: the built program fed a whole standard input, its exact
 standard output and exit status checked.
-Usage: Main_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)"""
+Usage: Main_test.py [--binary-mode-parent=PARENT] [EMULATOR] PATH-TO-weekday [--crlf]
+(see TestSupport.py)
+
+PARENT, for the Windows program, runs it with standard input in binary mode."""
 
 import os
 import signal
@@ -12,6 +15,7 @@ import unittest
 import TestSupport
 
 PROGRAM = None  # the command that runs it
+BINARY_MODE_PARENT = None  # the command that runs it from such a parent
 LINE_END = b"\n"
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
@@ -118,14 +122,21 @@ class WindowsText(unittest.TestCase):
         if LINE_END != b"\r\n":
             self.skipTest("the Windows program's text input")
 
-    def test_ctrl_z_ends_the_input(self):
-        for what, stdin, stdout, status in (
-                ("at the question", b"2 23 2013\r\n\x1a\r\n", SAT, 0),
-                ("at a date prompt", b"2 23 2013 y\r\n\x1a 1 1 2000 n", SAT + P, 0),
-                ("inside a date", b"2 23\x1a 2013 n", P, 1)):
-            with self.subTest(what):
-                result = run(stdin)
-                self.assertEqual((result.stdout, result.returncode), (lines(stdout), status))
+    def test_ctrl_z_ends_the_input_whatever_mode_the_parent_left(self):
+        commands = [("text mode", PROGRAM)]
+        if BINARY_MODE_PARENT:
+            commands.append(("binary mode", BINARY_MODE_PARENT))
+        for mode, command in commands:
+            for what, stdin, stdout, status in (
+                    ("at the question", b"2 23 2013\r\n\x1a\r\n", SAT, 0),
+                    ("at a date prompt", b"2 23 2013 y\r\n\x1a 1 1 2000 n", SAT + P, 0),
+                    ("before a word", b"2 23 2013 y\r\n\x1a1 1 2000 n\r\n", SAT + P, 0),
+                    ("inside a date", b"2 23\x1a 2013 n", P, 1)):
+                with self.subTest(what, mode=mode):
+                    result = subprocess.run(command, input=stdin, capture_output=True,
+                                            timeout=60)
+                    self.assertEqual((result.stdout, result.returncode),
+                                     (lines(stdout), status))
 
 
 class OutputFailure(unittest.TestCase):
@@ -154,5 +165,9 @@ class OutputFailure(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    parent = TestSupport.take_option(sys.argv, "--binary-mode-parent")
     PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    if parent:  # the program by its path as Wine shows it (drive Z: is /)
+        BINARY_MODE_PARENT = TestSupport.alike(PROGRAM, parent) + [
+            "Z:" + PROGRAM[-1].replace("/", "\\")]
     unittest.main(verbosity=2)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generated sessions and gigabyte-long tokens, on the built program.
 
-Usage: Session_test.py --baseline=BASELINE [--sanitized] [EMULATOR] WEEKDAY
+Usage: Session_test.py --baseline=BASELINE [--sanitized] [EMULATOR] WEEKDAY [--crlf]
 (see TestSupport.py)
 
 BASELINE is the same dialogue on the standard streams, run as WEEKDAY is; on
@@ -27,16 +27,23 @@ PROGRAM = BASELINE = None  # the commands that run them
 SANITIZED = False
 P = b"Enter month, day, and year separated by spaces: "
 Q = b"Would you like to enter another date (y/n): "
-SAT = P + b"Saturday\n" + Q
 NAMES = b"Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday"
-DIALOGUE = re.compile(b"(?:" + re.escape(P) + b"(?:(?:(?:" + NAMES + b")\n)?" + re.escape(Q)
-                      + b")?)*")
+
+
+def dialogue(line_end):
+    """The output of any session, with the program's line end."""
+    return re.compile(b"(?:" + re.escape(P) + b"(?:(?:(?:" + NAMES + b")" + re.escape(line_end)
+                      + b")?" + re.escape(Q) + b")?)*")
+
+
+SAT = DIALOGUE = None  # made for the program's line end
 SEED = 20261222
 
 
 def sessions():
     """How many sessions to generate: fewer through an emulator, where each
-    run of the two programs costs some 30 times as much."""
+    run of the two programs costs some 30 times as much (qemu) or starts a
+    Windows process (Wine)."""
     return 300 if TestSupport.emulated(PROGRAM) else 3000
 
 
@@ -155,9 +162,9 @@ class GigabyteTokens(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BASELINE = [word.split("=", 1)[1] for word in sys.argv if word.startswith("--baseline=")]
-    sys.argv = [word for word in sys.argv if not word.startswith("--baseline=")]
+    BASELINE = TestSupport.take_option(sys.argv, "--baseline")
     SANITIZED = TestSupport.take_flag(sys.argv, "--sanitized")
-    PROGRAM, _ = TestSupport.take_program(sys.argv)
-    BASELINE = TestSupport.alike(PROGRAM, BASELINE[0])
+    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    SAT, DIALOGUE = P + b"Saturday" + LINE_END + Q, dialogue(LINE_END)
+    BASELINE = TestSupport.alike(PROGRAM, BASELINE)
     unittest.main(verbosity=2)

@@ -17,6 +17,13 @@ def take_flag(argv, flag):
     return there
 
 
+def take_option(argv, name):
+    """Removes `name=VALUE` from argv; VALUE, or None if it was not there."""
+    values = [word.split("=", 1)[1] for word in argv if word.startswith(name + "=")]
+    argv[:] = [word for word in argv if not word.startswith(name + "=")]
+    return values[0] if values else None
+
+
 def take_program(argv):
     """Removes the program's arguments from argv, leaving the script's name,
     and returns the command that runs the program and its line end."""
