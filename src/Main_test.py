@@ -46,6 +46,8 @@ CASES = [
      answer(b"Saturday") + answer(b"Wednesday"), 0),
     ("a fraction of a day is dropped before year 1 too", b"3 1.5 -100 n",
      answer(b"Thursday"), 0),
+    ("with a fractional year the fractions add before the floor", b"3 1.5 2000.5 n",
+     answer(b"Thursday"), 0),
     ("dates before year 1", b"3 1 -8\ny\n1 1 -1000000\nn\n",
      answer(b"Sunday") + answer(b"Saturday"), 0),
     ("no validation", b"13 1 2013 y 14 1 2013 y 0 1 2013 y 3 1.5 2013 y 2 30 2013 n",
@@ -78,6 +80,8 @@ CASES = [
     ("a number too small for a double is 0", b"3 1 1e-400\nn\n", answer(b"Wednesday"), 0),
     ("a bad number at the end of the input", b"2 23 2013x", SAT + P, 0),
     ("a bad word and no more input", b"hello", P * 2, 0),
+    ("an exponent cut by the end of the input", b"3 1 1e", P * 2, 0),
+    ("a lone CR ends no dropped line", b"x 1\r2 23 2013 n\n2 23 2013 n", P + SAT, 0),
     ("a bad number after two good ones, then the end", b"2 23 2013e", P * 2, 0),
     ("2013.2.3 reads 2013.2 and leaves .3", b"2 23 2013.2.3\n", SAT + P, 0),
 ]
