@@ -2,9 +2,6 @@
 set(WEEKDAY_MAINTAINER "weekday maintainers <weekday@example.org>"
     CACHE STRING "Maintainer field of the Debian package and its changelog")
 
-# Directories installed 0755, whatever the umask: a package's must be.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 configure_file(doc/changelog.in doc/changelog @ONLY)
 configure_file(doc/weekday.1.in doc/weekday.1 @ONLY)
@@ -37,6 +34,21 @@ License: Expat
 ")
 
 include(GNUInstallDirs)
+# The directories an installation makes are 0755 whatever the umask, as a
+# package's must be: CMake makes them with the umask's mode (and
+# CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS does not reach them). Those
+# that stood before, the prefix say, keep theirs. Run for each component, as
+# cpack installs them one by one.
+set(install_dirs . ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATAROOTDIR} ${CMAKE_INSTALL_MANDIR}
+    ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATAROOTDIR}/doc ${CMAKE_INSTALL_DOCDIR}
+    ${CMAKE_INSTALL_DATAROOTDIR}/lintian ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+install(CODE "set(weekday_made_dirs \"\")
+  foreach(dir IN ITEMS ${install_dirs})
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dir}\")
+    if(NOT EXISTS \"\${path}\")
+      list(APPEND weekday_made_dirs \"\${path}\")
+    endif()
+  endforeach()" ALL_COMPONENTS)
 install(TARGETS weekday RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
@@ -44,6 +56,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_BINAR
 # Only the package needs the lintian override: cmake --install leaves it out.
 install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME weekday COMPONENT package EXCLUDE_FROM_ALL)
+install(CODE "foreach(path IN LISTS weekday_made_dirs)
+    if(IS_DIRECTORY \"\${path}\")
+      file(CHMOD \"\${path}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+           GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+  endforeach()" ALL_COMPONENTS)
 # The package holds every component, that one too, in one .deb.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
@@ -60,5 +78,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/PackageDirectories.cmake)
 set(CPACK_GENERATOR DEB)
 include(CPack)
