@@ -166,9 +166,7 @@ Read Input::number(double& value) {
 }
 
 Read Input::otherNumber(LeadingDigits digits, double& value) {
-    const char* p = next_;  // a local: a store through a char pointer could alias the members
-    const Scan scan = scanNumber(p, end_, digits, value);
-    next_ = p;
+    const Scan scan = scanNumber(next_, end_, digits, value);
     if (scan != Scan::cut) {
         return scan == Scan::number ? Read::ok : Read::unreadable;
     }

@@ -16,8 +16,7 @@
 #include "NumberScanner.hpp"
 
 // A session writes about eight times what it reads: 1 MiB pieces take a
-// sixteenth of the write calls of 64 KiB pieces, though a session of a
-// million dates to a file measures the same time with either.
+// sixteenth of the write calls of 64 KiB pieces.
 constexpr std::size_t kOutputCapacity = std::size_t{1024} * 1024;
 constexpr std::size_t kInputCapacity = std::size_t{64} * 1024;
 
@@ -113,7 +112,9 @@ class Input {
     }
     // False if the buffer holds nothing after the white space.
     bool skipSpaceInBuffer() {
-        // A local: a store through a char pointer could alias the members.
+        // A local: a char that is loaded may be a byte of next_ itself, so
+        // with the member the loop would store it before each load. 6
+        // instructions a date fewer (2%, bench/Instructions_bench.py).
         const char* p = next_;
         while (isSpace(*p)) {  // stops at the end mark at the latest
             ++p;

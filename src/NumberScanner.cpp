@@ -114,10 +114,8 @@ std::int64_t decimalMagnitude(const char* first, const char* last) {
 
 // The number whose digits, point and exponent from_chars reads in [first,
 // last), with its sign: where it is out of a double's range, 0 if it lies
-// below 1 (it underflowed), no number if at 1 or more (it overflowed). Kept
-// out of line, so that the fast cases of scanNumber keep no stack.
-[[gnu::noinline]] Scan fromChars(const char* first, const char* last, bool negative,
-                                 double& value) {
+// below 1 (it underflowed), no number if at 1 or more (it overflowed).
+Scan fromChars(const char* first, const char* last, bool negative, double& value) {
     double out = 0;
     std::errc error{};
     {
@@ -222,11 +220,7 @@ constexpr std::size_t kSimpleExponentDigits = 4;
     if (isExponentMark(*q)) {
         const char* e = q + 1;
         const bool exponentNegative = *e == '-';
-        // A branch, not an addition: where the digits start is then known
-        // before the sign is loaded, and the reads after it need not wait.
-        if (isSign(*e)) [[unlikely]] {
-            ++e;
-        }
+        e += isSign(*e);
         const char* const exponentDigits = e;
         std::uint64_t exponent = 0;  // wraps harmlessly: too many digits fail below
         e = appendDigits(exponentDigits, exponent);

@@ -142,11 +142,8 @@ class NumberScanner {
     std::uint64_t mantissa_ = 0;  // the kept digits as an integer, while kept_ <= 19
     // value = kept digits as an integer * 10^(scale_ +- exponent_)
     std::int64_t scale_ = 0;
-    std::int64_t exponent_ = 0;  // [0, kExponentLimit * 10)
-    // Only the first kept_ are ever read: zeroing all of them would cost
-    // each number that the scanner reads.
-    // cppcheck-suppress uninitMemberVarPrivate
-    char keptDigits_[kMaxDigits];
+    std::int64_t exponent_ = 0;         // [0, kExponentLimit * 10)
+    char keptDigits_[kMaxDigits] = {};  // the first kept_ are the digits
 };
 
 // The digits at the start of a token, as scanShortWhole passed over them:
