@@ -103,7 +103,8 @@ class Input {
     // A number that is not a short whole one: read in one pass where it lies
     // wholly in the buffer, else a character at a time, as what the next
     // read brings decides it. The rare second is kept out of line, so that
-    // the others cost no saved registers and no stack.
+    // the others save no registers: 3 instructions a common date fewer (1%,
+    // bench/Instructions_bench.py).
     Read otherNumber(LeadingDigits digits, double& value);
     [[gnu::noinline]] Read numberAcrossReads(double& value);
     // False at the end of the input.

@@ -139,17 +139,33 @@ std::uint64_t eightBytes(const char* p) {
     return x;
 }
 
-// True if each of the eight bytes in x is a digit. A byte above '9' sets its
-// top bit once 0x46 is added, a byte below '0' once 0x30 is taken away, and
-// a digit neither; a carry or borrow only runs on from a byte that is no
-// digit, which has already made the answer false.
-bool allDigits(std::uint64_t x) {
+// True if each of the eight bytes in x is a digit. Adding 0x46 sets the top
+// bit of a byte in [0x3A, 0xB9]; taking 0x30 away sets it for a byte below
+// '0' (by the borrow) or from 0xB0 up; a digit gets it from neither. A carry
+// or borrow only runs on from a byte that is no digit, which has already
+// made the answer false.
+constexpr bool allDigits(std::uint64_t x) {
     return (((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080) == 0;
 }
+// Every byte value in each of the eight places, among the lowest and the
+// highest digits.
+static_assert([] {
+    for (std::uint64_t byte = 0; byte < 256; ++byte) {
+        for (int place = 0; place < 64; place += 8) {
+            for (const std::uint64_t digits : {0x3030303030303030U, 0x3939393939393939U}) {
+                const std::uint64_t x = (digits & ~(std::uint64_t{0xFF} << place)) | byte << place;
+                if (allDigits(x) != (byte >= '0' && byte <= '9')) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}());
 
 // The character after the digits at q, passed over eight at a time where
 // the text before end holds eight.
-[[gnu::noinline]] const char* skipDigits(const char* q, const char* end) {
+const char* skipDigits(const char* q, const char* end) {
     while (end - q >= 8 && allDigits(eightBytes(q))) {
         q += 8;
     }
@@ -190,11 +206,11 @@ constexpr std::size_t kSimpleExponentDigits = 4;
 
 // The commonest numbers that are not short whole ones, read with nothing
 // kept aside: [sign] digits [point digits] [mark [sign] digits], with at
-// most kShortWholeDigits digits before the mark and kSimpleExponentDigits
+// most kMantissaDigits digits before the mark and kSimpleExponentDigits
 // after it, ending before `end`, whose value exactDecimal gives. False, with
 // p unmoved, for any other text, which scanAnyNumber then reads afresh.
-[[gnu::always_inline]] inline bool scanSimpleNumber(const char*& p, const char* end,
-                                                    LeadingDigits leading, double& value) {
+inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits leading,
+                             double& value) {
     const bool negative = *p == '-';
     const char* const digits = p + isSign(*p);
     const char* q = leading.end;
@@ -214,7 +230,7 @@ constexpr std::size_t kSimpleExponentDigits = 4;
         power = fraction - q;
         count += static_cast<std::size_t>(q - fraction);
     }
-    if (count > kShortWholeDigits) {
+    if (count > kMantissaDigits) {
         return false;
     }
     if (isExponentMark(*q)) {
@@ -239,12 +255,15 @@ constexpr std::size_t kSimpleExponentDigits = 4;
     return true;
 }
 
-// Any other number, where scanSimpleNumber could not read it.
+// Any other number, where scanSimpleNumber could not read it. Out of line,
+// so that scanNumber's simple path saves no registers: 15 instructions a
+// date fewer for signed numbers, 8 for exponents, at 11 more for years of 17
+// to 19 digits (bench/Instructions_bench.py).
 [[gnu::noinline]] Scan scanAnyNumber(const char*& p, const char* end, LeadingDigits leading,
                                      double& value) {
     // *end is the caller's end mark, no digit, zero or sign: loops over
     // digits stop there, and each other character is looked at only before
-    // end. The mantissa takes the first kShortWholeDigits significant digits
+    // end. The mantissa takes the first kMantissaDigits significant digits
     // (leading zeros only hold places); where there are more, from_chars
     // reads the text.
     const char* q = p;
@@ -252,7 +271,7 @@ constexpr std::size_t kSimpleExponentDigits = 4;
     q += isSign(*q);
     const char* const digits = q;
     std::uint64_t mantissa = 0;
-    auto room = static_cast<std::int64_t>(kShortWholeDigits);
+    auto room = static_cast<std::int64_t>(kMantissaDigits);
     const std::int64_t leadingCount = leading.end - p;
     if (leadingCount > 0 && leadingCount <= room) {
         // Leading zeros among them take room, which only sends to from_chars
@@ -330,8 +349,7 @@ bool NumberScanner::convert(double& out) const {
     // no overflow.
     std::int64_t exponent = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
 
-    // A mantissa of up to kExactWholeDigits digits is below 2^53.
-    if (kept_ <= kExactWholeDigits && exactDecimal(mantissa_, exponent, negative_, out)) {
+    if (kept_ <= kMantissaDigits && exactDecimal(mantissa_, exponent, negative_, out)) {
         return true;
     }
 

@@ -35,14 +35,13 @@ constexpr bool continuesWholePart(char c) {
 // Past it, an exponent's digits only saturate it: no double needs it.
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
 
-// The most digits of a whole number that is exact in a double as it
-// stands: 10^15 < 2^53.
-constexpr std::size_t kExactWholeDigits = 15;
-
-// The most digits of a whole number that a signed 64-bit integer holds,
-// whose conversion to a double then rounds it as the decimal rounds:
-// 10^18 < 2^63.
-constexpr std::size_t kShortWholeDigits = 18;
+// The most significant digits a reader keeps as its 64-bit mantissa:
+// 10^18 < 2^63, so that neither a signed nor an unsigned one wraps, and a
+// signed one converts to a double rounded as the decimal rounds.
+// scanShortWhole reads whole numbers of up to this many digits; the other
+// readers pass a longer mantissa to from_chars. (exactDecimal bounds the
+// mantissa by 2^53 itself.)
+constexpr std::size_t kMantissaDigits = 18;
 
 class NumberScanner {
   public:
@@ -153,7 +152,7 @@ struct LeadingDigits {
     std::uint64_t value;
 };
 
-// Reads at p a whole number of 1 to kShortWholeDigits digits, as
+// Reads at p a whole number of 1 to kMantissaDigits digits, as
 // NumberScanner would read it, and moves p past it; false, with p unmoved,
 // where the text at p is no such number, and `digits` tells what it passed
 // over. The text must end in a character that continues a whole part, such
@@ -165,8 +164,8 @@ inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits)
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
         whole = whole * 10 + digit;
     }
-    // 1 to kShortWholeDigits digits, in one comparison.
-    if (static_cast<std::size_t>(q - p - 1) >= kShortWholeDigits || continuesWholePart(*q)) {
+    // 1 to kMantissaDigits digits, in one comparison.
+    if (static_cast<std::size_t>(q - p - 1) >= kMantissaDigits || continuesWholePart(*q)) {
         digits = {q, whole};
         return false;
     }

@@ -77,22 +77,20 @@ constexpr Int weekdaySum(Int m, Int t, Int d, Int y, bool yearBefore) {
 static_assert(weekdaySum<std::int64_t>(kLargestSmall, 12, kLargestSmall + 1, kLargestSmall, false) <
               (std::int64_t{1} << 36));
 
-// The weekday number of a Saturday, on which z = 0 (mod 7) falls: 1 January
-// 2000, a Saturday, has z = 2653 = 379 * 7.
-constexpr std::uint64_t kSaturday = 6;
-
-// w for a sum z >= 0. For dates before year 1 the sum is made non-negative
-// by the reductions, so the remainder is the non-negative one and those
-// dates get their weekday too.
-std::int32_t weekdayOf(std::uint64_t z) {
-    return static_cast<std::int32_t>((z + kSaturday - 1) % 7 + 1);  // [1, 7]
+// w for a sum z >= 0, 1 for Monday to 7 for Sunday. For dates before year 1
+// the sum is made non-negative by the reductions, so the remainder is the
+// non-negative one and those dates get their weekday too.
+constexpr std::int32_t weekdayOf(std::uint64_t z) {
+    return static_cast<std::int32_t>((z + 5) % 7 + 1);  // [1, 7]
 }
+// 1 January 2000, month 13 of 1999, was a Saturday.
+static_assert(weekdayOf(weekdaySum<std::uint64_t>(13, 0, 1, 2000, true)) == 6);
 
 // True if x is whole and in [0, 2^32), which i is then set to. The bits of
 // a double x >= 0 order as x does, and those of a negative x (its sign bit
 // set) or a NaN lie above those of 2^32: one comparison bounds x, where
-// x >= 0 && x < kSmallLimit takes two. A session of common dates costs 4
-// instructions a date fewer this way (1.2%, by callgrind).
+// x >= 0 && x < kSmallLimit takes two: 9 instructions a common date fewer
+// (3%, bench/Instructions_bench.py).
 bool toSmall(double x, std::uint64_t& i) {
     if (std::bit_cast<std::uint64_t>(x) >= std::bit_cast<std::uint64_t>(kSmallLimit)) {
         return false;
@@ -195,7 +193,9 @@ int floorOf13Times(double r) {
 // which is the fraction less 1 where r < 0. The floors of year / 4, / 100
 // and / 400 see only floor(year); the day's and the year's fractions add
 // floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
-// Kept out of line, so that the common case costs no saved registers.
+// Out of line, so that the common case saves no registers: 3 instructions a
+// date fewer for common dates (1%), at 10 more for those with a fraction of a
+// day (bench/Instructions_bench.py).
 [[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year) {
     const bool yearBefore = countFromMarch(month);
     // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
