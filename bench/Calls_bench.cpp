@@ -1,5 +1,8 @@
-// Per-call costs of the pieces a date goes through: reading its numbers and
-// naming its weekday. Run: build/calls_bench
+// Per-call costs of dayOfWeek, and of NumberScanner, the character-at-a-time
+// reader of a number that the end of a read cuts (the dialogue's other
+// numbers go through scanShortWhole and scanNumber: bench/Shapes_bench.py and
+// bench/Instructions_bench.py measure those in the program).
+// Run: build/calls_bench
 #include <benchmark/benchmark.h>
 
 #include <string>

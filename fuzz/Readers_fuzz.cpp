@@ -1,5 +1,6 @@
-// Fuzz target: on any bytes, NumberScanner and Input read numbers exactly as
-// the standard extraction does: where it succeeds, the same value bit for bit
+// Fuzz target: on any bytes, NumberScanner, the one-pass readers
+// (scanShortWhole then scanNumber) and Input read numbers exactly as the
+// standard extraction does: where it succeeds, the same value bit for bit
 // after the same characters; where it fails, a failure.
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,10 @@
-// Reading a double from text one character at a time, exactly as
-// `std::istream >> double` reads it in the classic locale: the same text
-// accepted, the same characters taken, the same value, in bounded memory
-// however long the number.
+// Reading a double from text exactly as `std::istream >> double` reads it in
+// the classic locale: the same text accepted, the same characters taken, the
+// same value, in bounded memory however long the number. Three readers of
+// one grammar: scanShortWhole for short whole numbers and scanNumber for any
+// other number, each in one pass over bytes that hold the whole number, and
+// NumberScanner, a character at a time, for a number that the end of a read
+// cuts.
 #pragma once
 
 #include <cstddef>

@@ -111,9 +111,10 @@ bool toWhole64(double x, std::int64_t& i) {
     return static_cast<double>(i) == x;
 }
 
-// True if x is in [0, 2^63), as years of 11 to 18 digits are, where i is
-// then set to floor(x) modulo the year's period, by an unsigned remainder of
-// a few instructions. Beside a whole month and day, a fraction of the year
+// True if x is in [0, 2^63), where i is then set to floor(x) modulo the
+// year's period, by an unsigned remainder of a few instructions: for the
+// years that toSmall declines there, whole ones from 2^32 on (10 to 19
+// digits) and those with a fraction. Beside a whole month and day, a fraction of the year
 // never reaches the sum's floor, and is dropped.
 bool toReducedYear(double x, std::uint64_t& i) {
     if (!(x >= 0 && x < kWhole64Limit)) {
@@ -185,8 +186,10 @@ int floorOf13Times(double r) {
     return static_cast<int>(f) - (std::fma(13, r, -f) < 0);  // [-13, 12]
 }
 
-// w for a date whose numbers are whole, or not all below 2^32: numbers of
-// any size and sign, and fractions. Each number is reduced by its period,
+// w for every date that dayOfWeek's common path declines: a month or day
+// that is not whole in [0, 2^32), or a year that is neither that nor in
+// [0, 2^63); numbers of any size and sign, and fractions (0 where one is not
+// finite). Each number is reduced by its period,
 // exactly. Each number x is its whole part
 // floor(x) and a fraction in [0, 1); x - trunc(x) is exact where floor(x) - x
 // need not be, so the fractions are worked from r = x - trunc(x) in (-1, 1),
