@@ -114,7 +114,10 @@ std::int64_t decimalMagnitude(const char* first, const char* last) {
 
 // The number whose digits, point and exponent from_chars reads in [first,
 // last), with its sign: where it is out of a double's range, 0 if it lies
-// below 1 (it underflowed), no number if at 1 or more (it overflowed).
+// below 1 (it underflowed), no number if at 1 or more (it overflowed). Only
+// then is the text parsed once more, by decimalMagnitude: the callers could
+// track where the first significant digit stands, but on the path that every
+// number takes.
 Scan fromChars(const char* first, const char* last, bool negative, double& value) {
     double out = 0;
     std::errc error{};
