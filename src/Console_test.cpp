@@ -49,6 +49,19 @@ TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
     }
 }
 
+TEST(Input, StopsAtTheCharactersNextToTheDigitsWhateverTheReadSize) {
+    // Each token on a line of its own, so that what follows a number that
+    // stops early is a word of its own, and a line is dropped after it.
+    std::string text;
+    for (const std::string& token : test_support::digitNeighbourTokens()) {
+        text += token + " 1\n";
+    }
+    for (const std::size_t capacity : kReadSizes) {
+        EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
+            << "read " << capacity << " bytes at a time";
+    }
+}
+
 TEST(Input, DropsAByteOrderMarkAtTheStartOnly) {
     const std::string mark = "\xEF\xBB\xBF";
     // After the mark, the text reads as it would alone.

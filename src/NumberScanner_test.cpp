@@ -26,6 +26,12 @@ void expectSame(const std::string& text) {
     EXPECT_EQ(onePass(text), expected) << "in one pass: \"" << text.substr(0, 80) << '"';
 }
 
+TEST(NumberScanner, StopsAtTheCharactersNextToTheDigits) {
+    for (const std::string& token : test_support::digitNeighbourTokens()) {
+        expectSame(token);
+    }
+}
+
 TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
     // clang-format off
     const char* tokens[] = {

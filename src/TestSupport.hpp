@@ -95,6 +95,38 @@ inline Reading onePass(const std::string& text) {
             static_cast<std::size_t>(p - buffer.data())};
 }
 
+// Numbers of every shape each reader takes (short whole ones, simple ones,
+// ones past 18 digits or with exponents past exactDecimal's reach), with a
+// character next to the digits, '/' or ':', after each run of digits in
+// turn (whole part, fraction, exponent), then a digit.
+inline std::vector<std::string> digitNeighbourTokens() {
+    const char* const mantissas[] = {"7",
+                                     "12",
+                                     "1.5",
+                                     ".25",
+                                     "-3.",
+                                     "123456789012345678901234",
+                                     "1234567890.123456789012345",
+                                     "0.000000000000000000001234"};
+    const char* const exponents[] = {"", "e3", "e+3", "E-3", "e30", "e23", "e-30", "e12345"};
+    std::vector<std::string> tokens;
+    for (const char* mantissa : mantissas) {
+        for (const char* exponent : exponents) {
+            const std::string number = std::string(mantissa) + exponent;
+            for (std::size_t i = 1; i <= number.size(); ++i) {
+                const bool runEnds = digitValue(number[i - 1]) <= 9 &&
+                                     (i == number.size() || digitValue(number[i]) > 9);
+                for (const char neighbour : {'/', ':'}) {
+                    if (runEnds) {
+                        tokens.push_back(number.substr(0, i) + neighbour + "5" + number.substr(i));
+                    }
+                }
+            }
+        }
+    }
+    return tokens;
+}
+
 // What a reader makes of a whole input read as numbers, with the rest of the
 // line dropped after each word that is not one: "ok <bits>", "bad", "end".
 using Trace = std::vector<std::string>;
