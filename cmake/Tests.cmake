@@ -51,15 +51,15 @@ endfunction()
 weekday_gtest(weekday_tests src/Console_test.cpp src/NumberScanner_test.cpp src/Weekday_test.cpp)
 if(WIN32)
   weekday_not_here(weekday_posix_tests "POSIX system calls and signals")
-  weekday_not_here(weekday_wait_tests "a POSIX poll of the test's own")
+  weekday_not_here(weekday_calls_tests "POSIX read, write and poll of the test's own")
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   # qemu-user shows its own host calls in /proc/self/task/TID/syscall.
   weekday_not_here(weekday_posix_tests "a thread's system calls in /proc, which qemu shows as its own")
-  weekday_gtest(weekday_wait_tests src/Console_wait_test.cpp)
+  weekday_gtest(weekday_calls_tests src/Console_calls_test.cpp)
 else()
   weekday_gtest(weekday_posix_tests src/Platform_posix_test.cpp)
-  # With a poll of its own in place of the system's.
-  weekday_gtest(weekday_wait_tests src/Console_wait_test.cpp)
+  # With read, write and poll of its own in place of the system's.
+  weekday_gtest(weekday_calls_tests src/Console_calls_test.cpp)
 endif()
 
 # The end-to-end scripts take the command that runs the program, an emulator
