@@ -25,6 +25,13 @@ if(NOT GTest_FOUND OR NOT Python3_FOUND)
 endif()
 include(GoogleTest)
 
+# A hang is a failure with a name: no test runs longer than its TIMEOUT (the
+# waits inside the tests give up much sooner, with a message). Seconds, for
+# a whole script or a GoogleTest program through an emulator on a slow
+# machine; the generated sessions take the longest.
+set(script_timeout 600)
+set(session_timeout 1200)
+
 # A GoogleTest program: each test its own ctest entry, or one entry for the
 # whole program where it runs through an emulator.
 function(weekday_gtest name)
@@ -37,8 +44,9 @@ function(weekday_gtest name)
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${script_timeout})
   else()
-    gtest_discover_tests(${name})
+    gtest_discover_tests(${name} PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
 
@@ -88,6 +96,7 @@ function(weekday_script_test name script)
            COMMAND ${Python3_EXECUTABLE} ${script} ${ARGN} ${wrong_program})
   set_tests_properties(${name}_on_a_wrong_program PROPERTIES
                        PASS_REGULAR_EXPRESSION "FAILED \\((failures|errors)=")
+  set_tests_properties(${name} ${name}_on_a_wrong_program PROPERTIES TIMEOUT ${script_timeout})
 endfunction()
 
 set(main_flags "")
@@ -110,6 +119,7 @@ foreach(test Descriptors Terminal)
     add_test(NAME ${test}_test
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/${test}_test.py
                      ${program})
+    set_tests_properties(${test}_test PROPERTIES TIMEOUT ${script_timeout})
   endif()
 endforeach()
 set(session_flags --baseline=$<TARGET_FILE:weekday_baseline>)
@@ -121,6 +131,7 @@ endif()
 add_test(NAME Session_test
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/src/Session_test.py
                  ${session_flags} ${program})
+set_tests_properties(Session_test PROPERTIES TIMEOUT ${session_timeout})
 find_program(GROFF groff)
 if(WIN32)
   weekday_not_here(Manual_test "the manual page of the Linux program")

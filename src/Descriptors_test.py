@@ -7,6 +7,7 @@ Usage: Descriptors_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.
 The Windows program (--crlf, under Wine) has no pseudo-terminal to read: the
 cases of a terminal are skipped there."""
 
+import atexit
 import fcntl
 import os
 import platform
@@ -90,11 +91,22 @@ def wait_for_state(pid, state, syscall=None):
     raise TimeoutError(f"process {pid} never reached {state} {syscall or ''}")
 
 
+STARTED = []  # every program started, killed at the end where it still runs
+
+
+@atexit.register
+def kill_the_rest():
+    for process in STARTED:
+        if process.poll() is None:
+            process.kill()
+
+
 def start(stdin, preexec_fn=None):
     """The program with standard output on a pipe; returns it and the reader."""
     read_end, write_end = os.pipe()
     process = subprocess.Popen(PROGRAM, stdin=stdin, stdout=write_end, stderr=subprocess.PIPE,
                                preexec_fn=preexec_fn, start_new_session=True)
+    STARTED.append(process)
     os.close(write_end)
     return process, read_end
 
@@ -185,6 +197,7 @@ class NonBlocking(unittest.TestCase):
             set_nonblocking(write_end)
             process = subprocess.Popen(PROGRAM, stdin=stdin, stdout=write_end,
                                        stderr=subprocess.PIPE)
+            STARTED.append(process)
             os.close(write_end)
             reader = Reader(read_end, size=1 << 14, pause=0.0005)
             status = process.wait(TIMEOUT)

@@ -124,10 +124,14 @@ def peak_memory(pieces):
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         writer = threading.Thread(target=feed, args=(process, pieces))
         writer.start()
+        # A program that hangs is killed: its output then ends, short.
+        deadline = threading.Timer(600, process.kill)
+        deadline.start()
         with process.stdout:
             stdout = process.stdout.read()
         writer.join()
-        status = process.wait(timeout=600)
+        deadline.cancel()
+        status = process.wait(timeout=60)
         return stdout, status, int(report.read().split()[-1])
 
 
