@@ -74,17 +74,11 @@ TEST(Input, DropsAByteOrderMarkAtTheStartOnly) {
     }
     // Anything else is a word like any other: a part of the mark, the mark
     // after other bytes, its bytes in another order.
-    const std::string others[] = {mark.substr(0, 1),
-                                  mark.substr(0, 2),
-                                  mark.substr(0, 2) + "1\n2",
-                                  mark.substr(0, 1) + " 3",
-                                  " " + mark + "1\n2",
-                                  "\xBB\xBF"
-                                  "1\n2",
-                                  "\xEF\xBF\xBB"
-                                  "1\n2",
-                                  "\xEF\xBB\xBE"
-                                  "1\n2"};
+    const std::string after = "1\n2";
+    const std::string others[] = {mark.substr(0, 1),         mark.substr(0, 2),
+                                  mark.substr(0, 2) + after, mark.substr(0, 1) + " 3",
+                                  " " + mark + after,        mark.substr(1) + after,
+                                  "\xEF\xBF\xBB" + after,    "\xEF\xBB\xBE" + after};
     for (const std::string& text : others) {
         for (const std::size_t capacity : kReadSizes) {
             EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
