@@ -1,12 +1,14 @@
 // Fuzz target: on any bytes, NumberScanner, the one-pass readers
-// (scanShortWhole then scanNumber) and Input read numbers exactly as the
-// standard extraction does: where it succeeds, the same value bit for bit
-// after the same characters; where it fails, a failure.
+// (scanShortWhole then scanNumber) and Input (after a byte-order mark that
+// begins the bytes) read numbers exactly as the standard extraction does:
+// where it succeeds, the same value bit for bit after the same characters;
+// where it fails, a failure.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "TestSupport.hpp"
 
@@ -22,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,
-    // and with reads of the size the program uses.
-    const test_support::Trace expected = test_support::standardTrace(text);
+    // and with reads of the size the program uses. Input drops a UTF-8
+    // byte-order mark that begins the text.
+    const std::string_view mark = "\xEF\xBB\xBF";
+    const test_support::Trace expected =
+        test_support::standardTrace(text.starts_with(mark) ? text.substr(mark.size()) : text);
     const std::size_t small = size == 0 ? 1 : data[0] % 8 + 1;
     if (test_support::inputTrace(text, small) != expected ||
         test_support::inputTrace(text, kInputCapacity) != expected) {
