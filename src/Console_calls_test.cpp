@@ -85,9 +85,11 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
 }
 
 // glibc 2.36 declares poll's fds write-only (__attr_access), so that GCC
-// takes the read of fds[0].fd for a read of memory never written.
+// 12 takes the read of fds[0].fd for a read of memory never written.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
     if (count == 1 && fds[0].fd == kScripted) {
         const std::string call = timeout == 0 ? "poll now" : "poll and wait";
@@ -112,7 +114,9 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
     }
     return static_cast<int>(count);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
