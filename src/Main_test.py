@@ -101,9 +101,9 @@ class Dialogue(unittest.TestCase):
         for what, stdin, stdout, status in CASES:
             with self.subTest(what, stdin=stdin):
                 result = run(stdin)
-                self.assertEqual(result.stdout, lines(stdout))
-                self.assertEqual(result.returncode, status)
-                self.assertEqual(result.stderr, b"")
+                # All three at once, so that a failure shows the whole run.
+                self.assertEqual((result.stdout, result.returncode, result.stderr),
+                                 (lines(stdout), status, b""))
 
     def test_arguments_and_environment_are_ignored(self):
         result = subprocess.run(PROGRAM + ["--help", "-x"], input=b"2 23 2013 n",
