@@ -92,8 +92,8 @@ def lines(output):
     return output.replace(b"\n", LINE_END)
 
 
-def run(stdin, **kwargs):
-    return subprocess.run(PROGRAM, input=stdin, capture_output=True, timeout=60, **kwargs)
+def run(stdin):
+    return TestSupport.run(PROGRAM, stdin)
 
 
 class Dialogue(unittest.TestCase):
@@ -137,8 +137,7 @@ class WindowsText(unittest.TestCase):
                     ("before a word", b"2 23 2013 y\r\n\x1a1 1 2000 n\r\n", SAT + P, 0),
                     ("inside a date", b"2 23\x1a 2013 n", P, 1)):
                 with self.subTest(what, mode=mode):
-                    result = subprocess.run(command, input=stdin, capture_output=True,
-                                            timeout=60)
+                    result = TestSupport.run(command, stdin)
                     self.assertEqual((result.stdout, result.returncode),
                                      (lines(stdout), status))
 

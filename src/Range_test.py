@@ -10,7 +10,6 @@ program's reductions: it works the sum as it is written."""
 import math
 import os
 import random
-import subprocess
 import sys
 import unittest
 from fractions import Fraction
@@ -134,7 +133,7 @@ def powers_of_two():
 class ExactRange(unittest.TestCase):
     def check(self, dates):
         stdin = "y\n".join(f"{m!r} {d!r} {y!r}\n" for m, d, y in dates) + "n\n"
-        result = subprocess.run(PROGRAM, input=stdin.encode(), capture_output=True, timeout=120)
+        result = TestSupport.run(PROGRAM, stdin.encode(), timeout=120)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         passes = result.stdout.split(P)[1:]
         self.assertEqual(len(passes), len(dates))

@@ -76,7 +76,7 @@ def session(rng):
 
 
 def run(program, stdin):
-    result = subprocess.run(program, input=stdin, capture_output=True, timeout=60)
+    result = TestSupport.run(program, stdin)
     return result.returncode, result.stdout, result.stderr
 
 

@@ -7,6 +7,7 @@ Windows program does."""
 import os
 import shlex
 import stat
+import subprocess
 import tempfile
 
 
@@ -61,3 +62,16 @@ def environment(**settings):
     kept = {name: value for name, value in os.environ.items()
             if name.startswith("WINE") or name.startswith("QEMU") or name == "HOME"}
     return {**kept, **settings}
+
+
+def run(command, stdin, timeout=60):
+    """subprocess.run of the command on `stdin`, its output captured. Under
+    Wine, one run in a few thousand, mostly with many at once, ends with
+    status 1 and no output at all, the stream-based baseline's as the
+    program's: the Windows process never got to run (neither program ends
+    so: each prompts before it reads). Such a run is made once more."""
+    result = subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
+    if (os.path.basename(command[0]).startswith("wine") and result.returncode == 1
+            and not result.stdout and not result.stderr):
+        result = subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
+    return result
