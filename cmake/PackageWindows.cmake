@@ -24,6 +24,17 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/LICENSE.txt ${CMAKE_CURRENT_BINARY
 
 # Every file's times in the archive are the release's, 00:00 UTC on its date,
 # unless the caller sets SOURCE_DATE_EPOCH: else they would be the build's.
+# That time in seconds since 1970, by the days from the civil date as in
+# Howard Hinnant's days_from_civil, for years from 1970.
+set(shifted_year ${year})  # a year that starts on 1 March
+if(month LESS_EQUAL 2)
+  math(EXPR shifted_year "${year} - 1")
+endif()
+math(EXPR year_of_era "${shifted_year} % 400")
+math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
+math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+math(EXPR WEEKDAY_RELEASE_EPOCH "((${shifted_year} / 400) * 146097 + ${day_of_era} - 719468) * 86400")
+
 configure_file(cmake/CPackWindows.cmake.in CPackWindows.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackWindows.cmake)
 set(CPACK_PACKAGE_NAME weekday)

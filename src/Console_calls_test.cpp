@@ -164,18 +164,12 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Each case starts from an empty script and checks that the case used all of
-// it: a call too many or too few fails.
-class Scripted : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        script = {};
-    }
-    void expectUsedUp(const std::string& what) {
-        EXPECT_TRUE(script.reads.empty() && script.writes.empty() && script.polls.empty())
-            << what << ": calls the script foresaw were not made";
-    }
-};
+// After each case: a call the script foresaw and the case did not make
+// fails it, as a call too many does.
+void expectUsedUp(const std::string& what) {
+    EXPECT_TRUE(script.reads.empty() && script.writes.empty() && script.polls.empty())
+        << what << ": calls the script foresaw were not made";
+}
 
 // Output on a descriptor whose writes answer as given, flushing "Saturday\n".
 struct WriteCase {
@@ -186,7 +180,7 @@ struct WriteCase {
     bool failed;
 };
 
-TEST_F(Scripted, OutputWritesEveryByteOrFails) {
+TEST(Scripted, OutputWritesEveryByteOrFails) {
     std::vector<WriteCase> cases = {
         {"whole", {{9}}, {}, {"write Saturday\n"}, false},
         {"a byte at a time",
@@ -250,7 +244,7 @@ struct ReadCase {
     bool failed;
 };
 
-TEST_F(Scripted, InputFlushesBeforeAReadThatMayWaitAndTellsAFailureFromTheEnd) {
+TEST(Scripted, InputFlushesBeforeAReadThatMayWaitAndTellsAFailureFromTheEnd) {
     const Reply five{2, 0, "5 "};
     const Reply inReady{1, 0, "", POLLIN};
     const std::vector<ReadCase> cases = {
