@@ -76,6 +76,10 @@ if(WEEKDAY_SANITIZE)
   target_compile_options(weekday_flags INTERFACE
     -fsanitize=${WEEKDAY_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(weekday_flags INTERFACE -fsanitize=${WEEKDAY_SANITIZE})
+  # The standard library's own bound checks (std::array's index among them),
+  # for a lookup that the optimiser turns into arithmetic with no load that
+  # AddressSanitizer could watch.
+  target_compile_definitions(weekday_flags INTERFACE _GLIBCXX_ASSERTIONS)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND WEEKDAY_SANITIZE MATCHES "undefined")
     # GCC leaves this check out of -fsanitize=undefined; clang has it.
     target_compile_options(weekday_flags INTERFACE -fsanitize=float-cast-overflow)

@@ -204,6 +204,17 @@ TEST(Scripted, OutputWritesEveryByteOrFails) {
          {{-1, ENOMEM}},
          {"write ", "poll and wait"},
          true},
+        // A wake-up for something else counts only until bytes go out.
+        {"would wait, woken by a hang-up, partly, would wait, then the rest",
+         {{-1, EAGAIN}, {3}, {-1, EAGAIN}, {6}},
+         {{1, 0, "", POLLHUP}, {1, 0, "", POLLOUT}},
+         {"write ", "poll and wait", "write Sat", "write ", "poll and wait", "write urday\n"},
+         false},
+        {"would wait, woken twice for nothing",
+         {{-1, EAGAIN}, {-1, EAGAIN}},
+         {{1, 0, "", POLLHUP}},
+         {"write ", "poll and wait", "write "},
+         true},
         {"fails", {{-1, EIO}}, {}, {"write "}, true},
         {"partly, then fails", {{3}, {-1, ENOSPC}}, {}, {"write Sat", "write "}, true},
         // 0 bytes written is a failure, whatever errno says from before.
@@ -230,6 +241,21 @@ TEST(Scripted, OutputWritesEveryByteOrFails) {
         EXPECT_EQ(output.failed(), c.failed) << c.what;
         EXPECT_EQ(script.log, c.log) << c.what;
         expectUsedUp(c.what);
+    }
+}
+
+TEST(Scripted, OutputWritesNothingMoreOnceAWriteHasFailed) {
+    for (const Reply& failure : {Reply{-1, EIO}, Reply{0}}) {
+        script = {};
+        script.writes = {failure, {9}, {4}};  // two answers no call may take
+        Output output(kScripted);
+        output.write("Saturday\n");
+        output.flush();
+        output.write("more");
+        output.flush();
+        output.flush();
+        EXPECT_TRUE(output.failed());
+        EXPECT_EQ(script.log, Log{"write "});
     }
 }
 

@@ -13,8 +13,10 @@ namespace {
 constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, kInputCapacity};
 
 using test_support::inputTrace;
+using test_support::okEntry;
 using test_support::standardTrace;
 using test_support::TextFile;
+using test_support::Trace;
 
 TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
     const std::string texts[] = {
@@ -45,6 +47,49 @@ TEST(Input, ReadsNumbersAsTheStandardExtractionWhateverTheReadSize) {
         for (const std::size_t capacity : kReadSizes) {
             EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
                 << '"' << text.substr(0, 60) << "\" read " << capacity << " bytes at a time";
+        }
+    }
+}
+
+TEST(Input, ReadsNumbersLongerThanItsBufferOutToEitherEndOfTheRange) {
+    // Longer than a read, so read a character at a time, with exponents
+    // past any a double needs in either direction: each number's exponent is
+    // written out afresh, a longer one after a shorter. Past the range a
+    // number is no number, below it 0 (where MinGW's standard extraction
+    // fails for some of these, so the expected readings are written out).
+    const std::string sevens(70'000, '7');
+    const std::string one = "1" + std::string(69'999, '0');  // 10^69999
+    const struct {
+        std::string text;
+        Trace trace;
+    } cases[] = {
+        {sevens + "e200000\n" + sevens + "e-200000\n", {"bad", okEntry(0), "end"}},
+        {sevens + "e-200000\n" + sevens + "e200000\n" + one + "e-69999 5\n",
+         {okEntry(0), "bad", okEntry(1), okEntry(5), "end"}},
+        {"-0." + sevens + "e-99999999\n" + sevens + "e-999999999999999 5\n",
+         {okEntry(-0.0), okEntry(0), okEntry(5), "end"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t capacity : {std::size_t{7}, kInputCapacity}) {
+            EXPECT_EQ(inputTrace(c.text, capacity), c.trace)
+                << "read " << capacity << " bytes at a time";
+        }
+    }
+}
+
+TEST(Input, EveryByteBetweenNumbersIsSpaceOrAWord) {
+    // Each byte value in turn between two numbers, and after the last.
+    for (int byte = 0; byte < 256; ++byte) {
+#ifdef _WIN32
+        if (byte == 0x1A) {
+            continue;  // Ctrl-Z, the end of the Windows program's input
+        }
+#endif
+        const std::string text = "1" + std::string(1, static_cast<char>(byte)) + "2 3\n4" +
+                                 std::string(1, static_cast<char>(byte));
+        for (const std::size_t capacity : kReadSizes) {
+            EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
+                << "byte " << byte << " read " << capacity << " bytes at a time";
         }
     }
 }

@@ -78,6 +78,13 @@ CASES = [
     ("an exponent without digits", b"1e 1 1\n1 1e+ 1\n2 23 2013 n\n", P * 2 + SAT, 0),
     ("a number too large for a double", b"1e400 1 1\n2 23 2013 n\n", P + SAT, 0),
     ("a number too small for a double is 0", b"3 1 1e-400\nn\n", answer(b"Wednesday"), 0),
+    ("a long number too large for a double", b"3 1 1" + b"0" * 500 + b"e-100 n\n" +
+     b"3 1 1" + b"0" * 400 + b":e-5\n2 23 2013 n", P * 2 + SAT, 0),
+    ("numbers longer than a read, with exponents past a double's",
+     b"3 1 " + b"7" * 70000 + b"e200000\n3 1 " + b"7" * 70000 + b"e-200000 n",
+     P + answer(b"Wednesday"), 0),
+    ("a long number too small for a double is 0", b"3 1 0." + b"0" * 500 + b"1e100 n",
+     answer(b"Wednesday"), 0),
     ("a bad number at the end of the input", b"2 23 2013x", SAT + P, 0),
     ("a bad word and no more input", b"hello", P * 2, 0),
     ("an exponent cut by the end of the input", b"3 1 1e", P * 2, 0),

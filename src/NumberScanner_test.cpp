@@ -152,6 +152,31 @@ std::size_t significantDigits(const std::string& decimal) {
     return last - first + 1;
 }
 
+TEST(NumberScanner, TellsOverflowFromUnderflowByTheWholeTextsMagnitude) {
+    // Out of a double's range, a number is no number at 10^309 and up and 0
+    // below 10^-324; with a long mantissa its exponent alone does not tell
+    // which, nor do its digits alone: each of these goes the other way where
+    // one part of the magnitude is misread (the exponent's digits, its sign,
+    // the zeros that open a fraction, a character past the digits).
+    const std::string zeros(500, '0');
+    const std::string cases[] = {
+        "1" + zeros + "e-100",                   // 10^400: no number
+        "1" + zeros + "e-1",                     // 10^499
+        "1" + std::string(400, '0') + "e-800",   // 10^-400: 0
+        "-1" + std::string(400, '0') + "e-800",  // -0
+        "0." + zeros + "1e100",                  // 10^-401: 0
+        "0." + zeros + "1e-100",                 // 10^-601: 0
+        "0." + zeros + "1e900",                  // 10^399: no number
+        "1." + zeros + "e400",                   // 10^400, the fraction all zeros
+        "1" + std::string(400, '0') + ":e-5",    // 10^400, then ':'
+        "1" + std::string(400, '0') + "/5",      // 10^400, then '/'
+        "0." + zeros + "1:e900",                 // 10^-501, then ':'
+    };
+    for (const std::string& text : cases) {
+        expectSame(text);
+    }
+}
+
 TEST(NumberScanner, RoundsTheDecimalThatNeedsTheMostDigits) {
     // No double needs more than 767 significant digits, and no midpoint of
     // two more than 768: those between 2^-1022 and 2^-1021, whose tie breaks

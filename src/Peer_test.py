@@ -62,6 +62,31 @@ class Peer(unittest.TestCase):
                 process.wait()
             process.stdout.close()
 
+    def test_ctrl_z_ends_the_input_for_good(self):
+        """The Windows program: input after a Ctrl-Z, in a later write, is
+        never read."""
+        if LINE_END != b"\r\n":
+            self.skipTest("the Windows program's text input")
+        process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            process.stdin.write(b"2 23 2013 y\r\n\x1a")
+            process.stdin.flush()
+            expected = (P + b"Saturday\n" + Q + P).replace(b"\n", LINE_END)
+            self.assertEqual(read(process.stdout, expected), expected)
+            try:
+                process.stdin.write(b"1 1 2000 n\r\n")
+                process.stdin.close()
+            except BrokenPipeError:  # it has ended, as it should
+                pass
+            self.assertEqual(process.wait(timeout=DEADLINE), 0)
+            self.assertEqual(process.stdout.read(), b"")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            process.stdout.close()
+
 
 if __name__ == "__main__":
     PROGRAM, LINE_END = TestSupport.take_program(sys.argv)

@@ -109,6 +109,18 @@ class Terminal(unittest.TestCase):
         s.type(b"\x04")
         self.assertEqual(s.status(), 0)
 
+    def test_ctrl_d_after_a_year_ends_the_date_then_the_input(self):
+        # The first Ctrl-D hands over the line without a line end, the
+        # second reads as the end: the year ends there, the date is named,
+        # and the end stays the end at the question.
+        s = self.session
+        self.assertEqual(s.read(P), P)
+        s.type(b"3 1 2000\x04")
+        self.assertTrue(s.silent())  # the year may go on
+        s.type(b"\x04")
+        self.assertEqual(s.read(b"Wednesday\r\n" + Q), b"Wednesday\r\n" + Q)
+        self.assertEqual(s.status(), 0)
+
     def test_ctrl_d_at_the_question(self):
         s = self.session
         self.assertEqual(s.read(P), P)
