@@ -1,12 +1,11 @@
 // The dialogue: ask for a date, name its weekday, ask whether to go on.
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "Console.hpp"
+#include "Platform.hpp"
 #include "Weekday.hpp"
 
 namespace {
@@ -63,8 +62,8 @@ std::array<std::string, 8> makeReplies() {
 }  // namespace
 
 int main() {
-    Output output(STDOUT_FILENO);
-    Input input(STDIN_FILENO, output);
+    Output output(platform::kStandardOutput);
+    Input input(platform::kStandardInput, output);
     double month = 0;
     double day = 0;
     double year = 0;

@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// The standard input and output, by their descriptor numbers, which POSIX
+// and the Windows C runtime share.
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+
 // Results of read and write besides a count of bytes.
 constexpr long kFailed = -1;
 constexpr long kWouldWait = -2;  // fd is in non-blocking mode and not ready

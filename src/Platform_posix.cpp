@@ -8,6 +8,8 @@
 
 namespace platform {
 
+static_assert(kStandardInput == STDIN_FILENO && kStandardOutput == STDOUT_FILENO);
+
 namespace {
 
 // What the next read or write on a descriptor in non-blocking mode says when
