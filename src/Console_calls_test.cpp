@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "Console.hpp"
-#include "PosixTestSupport.hpp"
+#include "TestDescriptors.hpp"
 
 namespace {
 

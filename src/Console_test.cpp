@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
+#include "ReaderOracle.hpp"
 
 namespace {
 

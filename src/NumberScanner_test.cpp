@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "TestSupport.hpp"
+#include "ReaderOracle.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "Platform.hpp"
-#include "PosixTestSupport.hpp"
+#include "TestDescriptors.hpp"
 
 namespace {
 

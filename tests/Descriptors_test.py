@@ -80,6 +80,8 @@ def wait_for_state(pid, state, syscall=None):
     while time.monotonic() < deadline:
         with open(f"/proc/{pid}/stat") as stat:
             now = stat.read().rsplit(")", 1)[1].split()[0]
+        if now == "Z":  # it has ended, and will reach no other state
+            raise RuntimeError(f"process {pid} ended before it reached {state}")
         if now == state and syscall is None:
             return
         if now == state:

@@ -54,7 +54,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.1.gz DESTINATION ${CMAKE_I
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Only the package needs the lintian override: cmake --install leaves it out.
-install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME weekday COMPONENT package EXCLUDE_FROM_ALL)
 install(CODE "foreach(path IN LISTS weekday_made_dirs)
     if(IS_DIRECTORY \"\${path}\")
@@ -78,6 +78,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/PackageDirectories.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/PackageDirectories.cmake)
 set(CPACK_GENERATOR DEB)
 include(CPack)

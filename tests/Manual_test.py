@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The manual page renders without a warning, and its examples are what the
 built program prints.
-Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see src/TestSupport.py)"""
+Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import os
 import shutil
@@ -9,8 +9,7 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
-import TestSupport  # noqa: E402
+import TestSupport
 
 PAGE = PROGRAM = None  # the page, and the command that runs the program
 

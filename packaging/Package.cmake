@@ -1,6 +1,6 @@
 # What cmake --install installs, and what cpack makes of it: on Windows a ZIP
-# (cmake/PackageWindows.cmake), elsewhere a Debian package
-# (cmake/PackageDebian.cmake).
+# (packaging/PackageWindows.cmake), elsewhere a Debian package
+# (packaging/PackageDebian.cmake).
 
 # The release's date is the changelog's ("Tue, 22 Dec 2026 12:00:00 +0000"),
 # and the manual page's, as 2026-12-22; its version is project()'s.
@@ -30,7 +30,7 @@ set(copyright_holder "${CMAKE_MATCH_1}")
 set(license_text "${CMAKE_MATCH_2}")
 
 if(WIN32)
-  include(cmake/PackageWindows.cmake)
+  include(packaging/PackageWindows.cmake)
 else()
-  include(cmake/PackageDebian.cmake)
+  include(packaging/PackageDebian.cmake)
 endif()

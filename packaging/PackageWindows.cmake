@@ -3,13 +3,13 @@
 # bytes from every run.
 
 # Its file and product version, name and licence, shown in its properties.
-configure_file(src/Version.rc.in Version.rc @ONLY)
+configure_file(packaging/Version.rc.in Version.rc @ONLY)
 target_sources(weekday PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/Version.rc)
 
 # Text files with CRLF line ends, as Notepad and type show them.
 configure_file(LICENSE doc/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(doc/windows/README.txt.in doc/README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(doc/windows/winpthreads-LICENSE.txt doc/winpthreads-LICENSE.txt @ONLY
+configure_file(packaging/windows/README.txt.in doc/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/winpthreads-LICENSE.txt doc/winpthreads-LICENSE.txt @ONLY
                NEWLINE_STYLE CRLF)
 
 install(TARGETS weekday RUNTIME DESTINATION .)
@@ -35,7 +35,7 @@ math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
 math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
 math(EXPR WEEKDAY_RELEASE_EPOCH "((${shifted_year} / 400) * 146097 + ${day_of_era} - 719468) * 86400")
 
-configure_file(cmake/CPackWindows.cmake.in CPackWindows.cmake @ONLY)
+configure_file(packaging/CPackWindows.cmake.in CPackWindows.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackWindows.cmake)
 set(CPACK_PACKAGE_NAME weekday)
 set(CPACK_PACKAGE_FILE_NAME weekday-${PROJECT_VERSION}-win64)
