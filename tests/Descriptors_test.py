@@ -2,7 +2,7 @@
 """The built program on real descriptors that fail or do not block: a read
 that fails is never taken for the end of the input, and a descriptor in
 non-blocking mode costs no byte. Every wait is bounded by a timeout.
-Usage: Descriptors_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)
+Usage: Descriptors_test.py [--crlf] [EMULATOR] PATH-TO-weekday (see TestSupport.py)
 
 The Windows program (--crlf, under Wine) has no pseudo-terminal to read: the
 cases of a terminal are skipped there."""
@@ -12,10 +12,8 @@ import fcntl
 import os
 import platform
 import signal
-import select
 import socket
 import subprocess
-import sys
 import tempfile
 import threading
 import time
@@ -25,8 +23,7 @@ import TestSupport
 
 PROGRAM = None  # the command that runs it
 WINDOWS = False  # the Windows program, under Wine
-P = b"Enter month, day, and year separated by spaces: "
-Q = b"Would you like to enter another date (y/n): "
+P, Q = TestSupport.PROMPT, TestSupport.QUESTION
 SAT = P + b"Saturday\n" + Q  # with the program's line end, once it is known
 TIMEOUT = 30
 # System call numbers of read and of the waits in poll, by machine.
@@ -40,15 +37,8 @@ def set_nonblocking(fd):
 
 def read_exactly(fd, size):
     """Reads size bytes from fd, or what comes before its end or the timeout."""
-    data = b""
-    deadline = time.monotonic() + TIMEOUT
-    while len(data) < size:
-        ready, _, _ = select.select([fd], [], [], max(0, deadline - time.monotonic()))
-        chunk = os.read(fd, size - len(data)) if ready else b""
-        if not chunk:
-            break
-        data += chunk
-    return data
+    return TestSupport.read_until(fd, lambda data: len(data) >= size, TIMEOUT,
+                                  most=lambda data: size - len(data))
 
 
 class Reader(threading.Thread):
@@ -339,7 +329,8 @@ class EndsOfInput(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    ARGS = TestSupport.arguments(__doc__)
+    PROGRAM, LINE_END = ARGS.command, ARGS.line_end
     WINDOWS = LINE_END == b"\r\n"
     SAT = P + b"Saturday" + LINE_END + Q
     unittest.main(verbosity=2)

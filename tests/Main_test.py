@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End to end: the built program fed a whole standard input, its exact
 standard output and exit status checked.
-Usage: Main_test.py [--binary-mode-parent=PARENT] [EMULATOR] PATH-TO-weekday [--crlf]
+Usage: Main_test.py [--binary-mode-parent=PARENT] [--crlf] [EMULATOR] PATH-TO-weekday
 (see TestSupport.py)
 
 PARENT, for the Windows program, runs it with standard input in binary mode."""
@@ -9,7 +9,6 @@ PARENT, for the Windows program, runs it with standard input in binary mode."""
 import os
 import signal
 import subprocess
-import sys
 import unittest
 
 import TestSupport
@@ -17,8 +16,7 @@ import TestSupport
 PROGRAM = None  # the command that runs it
 BINARY_MODE_PARENT = None  # the command that runs it from such a parent
 LINE_END = b"\n"
-P = b"Enter month, day, and year separated by spaces: "
-Q = b"Would you like to enter another date (y/n): "
+P, Q = TestSupport.PROMPT, TestSupport.QUESTION
 
 
 def answer(name):
@@ -175,8 +173,9 @@ class OutputFailure(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parent = TestSupport.take_option(sys.argv, "--binary-mode-parent")
-    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    ARGS = TestSupport.arguments(__doc__, lambda parser: parser.add_argument(
+        "--binary-mode-parent", metavar="PARENT", help="runs the Windows program"))
+    PROGRAM, LINE_END, parent = ARGS.command, ARGS.line_end, ARGS.binary_mode_parent
     if parent:  # the program by its path as Wine shows it (drive Z: is /)
         BINARY_MODE_PARENT = TestSupport.alike(PROGRAM, parent) + [
             "Z:" + PROGRAM[-1].replace("/", "\\")]

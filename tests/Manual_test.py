@@ -6,7 +6,6 @@ Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 import os
 import shutil
 import subprocess
-import sys
 import unittest
 
 import TestSupport
@@ -48,6 +47,7 @@ class Manual(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PAGE = os.path.abspath(sys.argv.pop(1))
-    PROGRAM, _ = TestSupport.take_program(sys.argv)
+    ARGS = TestSupport.arguments(__doc__, lambda parser: parser.add_argument(
+        "page", help="the manual page, weekday.1"))
+    PAGE, PROGRAM = os.path.abspath(ARGS.page), ARGS.command
     unittest.main(verbosity=2)

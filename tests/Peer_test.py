@@ -2,36 +2,21 @@
 """The program as another program on pipes meets it: one that writes a date
 and waits for the whole answer before it writes on, which deadlocks unless
 every prompt is out before the program waits.
-Usage: Peer_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)"""
+Usage: Peer_test.py [--crlf] [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
-import os
-import select
 import subprocess
-import sys
-import time
 import unittest
 
 import TestSupport
 
 PROGRAM = None  # the command that runs it
 LINE_END = b"\n"
-P = b"Enter month, day, and year separated by spaces: "
-Q = b"Would you like to enter another date (y/n): "
+P, Q = TestSupport.PROMPT, TestSupport.QUESTION
 DEADLINE = 30  # seconds to wait for output that is due
 
 
 def read(stream, expected):
-    """Reads until exactly `expected` has come, or something else, or the
-    deadline has passed."""
-    got = b""
-    end = time.monotonic() + DEADLINE
-    while len(got) < len(expected) and expected.startswith(got):
-        ready, _, _ = select.select([stream], [], [], max(0, end - time.monotonic()))
-        chunk = os.read(stream.fileno(), 4096) if ready else b""
-        if not chunk:
-            break
-        got += chunk
-    return got
+    return TestSupport.read_expected(stream.fileno(), expected, DEADLINE)
 
 
 class Peer(unittest.TestCase):
@@ -89,5 +74,6 @@ class Peer(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    ARGS = TestSupport.arguments(__doc__)
+    PROGRAM, LINE_END = ARGS.command, ARGS.line_end
     unittest.main(verbosity=2)

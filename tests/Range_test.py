@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """The built program's weekdays over the whole range of a double, against
 the weekday sum worked in exact rational arithmetic on the numbers as read.
-Usage: Range_test.py [EMULATOR] PATH-TO-weekday [--crlf] (see TestSupport.py)
+Usage: Range_test.py [--crlf] [EMULATOR] PATH-TO-weekday (see TestSupport.py)
 
 Python's int and Fraction are unbounded and exact, and float(text) reads
 the same double as the program, so the reference shares nothing with the
 program's reductions: it works the sum as it is written."""
 
 import math
-import os
 import random
 import sys
 import unittest
@@ -18,8 +17,7 @@ import TestSupport
 
 PROGRAM = None  # the command that runs it
 LINE_END = b"\n"
-P = b"Enter month, day, and year separated by spaces: "
-Q = b"Would you like to enter another date (y/n): "
+P, Q = TestSupport.PROMPT, TestSupport.QUESTION
 NAMES = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
 DOUBLE_MAX = sys.float_info.max
 
@@ -150,5 +148,6 @@ class ExactRange(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    ARGS = TestSupport.arguments(__doc__)
+    PROGRAM, LINE_END = ARGS.command, ARGS.line_end
     unittest.main(verbosity=2)

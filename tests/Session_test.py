@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generated sessions and gigabyte-long tokens, on the built program.
 
-Usage: Session_test.py --baseline=BASELINE [--sanitized] [EMULATOR] WEEKDAY [--crlf]
+Usage: Session_test.py --baseline=BASELINE [--sanitized] [--crlf] [EMULATOR] WEEKDAY
 (see TestSupport.py)
 
 BASELINE is the same dialogue on the standard streams, run as WEEKDAY is; on
@@ -25,8 +25,7 @@ import TestSupport
 
 PROGRAM = BASELINE = None  # the commands that run them
 SANITIZED = False
-P = b"Enter month, day, and year separated by spaces: "
-Q = b"Would you like to enter another date (y/n): "
+P, Q = TestSupport.PROMPT, TestSupport.QUESTION
 NAMES = b"Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday"
 
 
@@ -166,9 +165,14 @@ class GigabyteTokens(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BASELINE = TestSupport.take_option(sys.argv, "--baseline")
-    SANITIZED = TestSupport.take_flag(sys.argv, "--sanitized")
-    PROGRAM, LINE_END = TestSupport.take_program(sys.argv)
+    def options(parser):
+        parser.add_argument("--baseline", required=True, metavar="PATH",
+                            help="the dialogue on the standard streams")
+        parser.add_argument("--sanitized", action="store_true",
+                            help="the program is built with sanitizers")
+    ARGS = TestSupport.arguments(__doc__, options)
+    PROGRAM, LINE_END = ARGS.command, ARGS.line_end
+    BASELINE, SANITIZED = ARGS.baseline, ARGS.sanitized
     SAT, DIALOGUE = P + b"Saturday" + LINE_END + Q, dialogue(LINE_END)
     BASELINE = TestSupport.alike(PROGRAM, BASELINE)
     unittest.main(verbosity=2)

@@ -6,16 +6,13 @@ Usage: Terminal_test.py [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 import os
 import select
 import subprocess
-import sys
 import termios
-import time
 import unittest
 
 import TestSupport
 
 PROGRAM = None  # the command that runs it
-P = b"Enter month, day, and year separated by spaces: "
-Q = b"Would you like to enter another date (y/n): "
+P, Q = TestSupport.PROMPT, TestSupport.QUESTION
 DEADLINE = 10  # seconds to wait for output that is due
 QUIET = 0.3  # seconds of silence that show the program prints nothing
 
@@ -44,21 +41,7 @@ class Session:
         os.write(self.write_fd, data)
 
     def read(self, expected):
-        """Reads until exactly `expected` has come, within the deadline."""
-        got = b""
-        end = time.monotonic() + DEADLINE
-        while len(got) < len(expected) and expected.startswith(got):
-            ready, _, _ = select.select([self.read_fd], [], [], max(0, end - time.monotonic()))
-            if not ready:
-                break
-            try:
-                chunk = os.read(self.read_fd, 4096)
-            except OSError:  # the terminal's other side is gone
-                break
-            if not chunk:
-                break
-            got += chunk
-        return got
+        return TestSupport.read_expected(self.read_fd, expected, DEADLINE)
 
     def silent(self):
         """True if nothing at all comes for a while."""
@@ -131,5 +114,5 @@ class Terminal(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, _ = TestSupport.take_program(sys.argv)
+    PROGRAM = TestSupport.arguments(__doc__).command
     unittest.main(verbosity=2)

@@ -1,38 +1,74 @@
-"""For the end-to-end tests: the command that runs the built program, as a
-test's arguments give it: the program's path last, an emulator before it
-where there is one (qemu-user for another architecture, wine for the Windows
-program), and --crlf where the program ends its lines with CRLF, as the
-Windows program does."""
+"""For the end-to-end tests: the dialogue's texts, the command that runs the
+built program as a test's arguments give it, a read that waits for what is
+due, and a run that Wine never started made once more.
 
+A script's arguments: its own options first, then --crlf where the program
+ends its lines with CRLF, as the Windows program does, then the command
+that runs the program: an emulator and its options where there is one
+(qemu-user for another architecture, wine for the Windows program), and
+the program's path last. unittest's own options (-v, -f, -kPATTERN) may
+stand before the command."""
+
+import argparse
 import os
+import select
 import shlex
 import stat
 import subprocess
+import sys
 import tempfile
+import time
+
+# The dialogue's texts, written out here rather than taken from the program.
+PROMPT = b"Enter month, day, and year separated by spaces: "
+QUESTION = b"Would you like to enter another date (y/n): "
 
 
-def take_flag(argv, flag):
-    """Removes `flag` from argv; True if it was there."""
-    there = flag in argv
-    argv[:] = [word for word in argv if word != flag]
-    return there
+def arguments(description, add_options=None):
+    """Parses the script's arguments (see above): the script's own options,
+    as `add_options(parser)` adds them, in a namespace with `command`, the
+    command that runs the program, and `line_end`, its line end. sys.argv
+    is left to unittest: the script's name and any options it did not know."""
+    parser = argparse.ArgumentParser(description=description)
+    if add_options:
+        add_options(parser)
+    parser.add_argument("--crlf", action="store_true",
+                        help="the program ends its lines with CRLF")
+    parser.add_argument("command", nargs=argparse.REMAINDER,
+                        help="[EMULATOR [OPTIONS]] PATH-TO-weekday")
+    args, rest = parser.parse_known_args()
+    if not args.command:
+        parser.error("no command that runs the program")
+    args.command = args.command[:-1] + [os.path.abspath(args.command[-1])]
+    args.line_end = b"\r\n" if args.crlf else b"\n"
+    sys.argv[1:] = rest
+    return args
 
 
-def take_option(argv, name):
-    """Removes `name=VALUE` from argv; VALUE, or None if it was not there."""
-    values = [word.split("=", 1)[1] for word in argv if word.startswith(name + "=")]
-    argv[:] = [word for word in argv if not word.startswith(name + "=")]
-    return values[0] if values else None
+def read_until(fd, enough, timeout, most=lambda data: 4096):
+    """Reads from fd until enough(data) holds, its end, an error, or
+    `timeout` seconds: what came. Each read takes at most most(data) bytes."""
+    data = b""
+    end = time.monotonic() + timeout
+    while not enough(data):
+        ready, _, _ = select.select([fd], [], [], max(0, end - time.monotonic()))
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, most(data))
+        except OSError:  # a terminal's other side is gone
+            break
+        if not chunk:
+            break
+        data += chunk
+    return data
 
 
-def take_program(argv):
-    """Removes the program's arguments from argv, leaving the script's name,
-    and returns the command that runs the program and its line end."""
-    crlf = take_flag(argv, "--crlf")
-    words = argv[1:]
-    del argv[1:]
-    command = words[:-1] + [os.path.abspath(words[-1])]
-    return command, b"\r\n" if crlf else b"\n"
+def read_expected(fd, expected, timeout):
+    """Reads from fd until exactly `expected` has come, or something else
+    has, or its end, or `timeout` seconds: what came."""
+    return read_until(fd, lambda got: len(got) >= len(expected) or not expected.startswith(got),
+                      timeout)
 
 
 def alike(command, path):
