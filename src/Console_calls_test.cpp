@@ -1,18 +1,15 @@
-// Input and Output over the POSIX calls, on a system that answers read,
-// write and poll as each test says: this test program's own read, write and
-// poll stand in for the system's, so it is built apart from the other tests.
-// On kScripted, a descriptor no test opens, each call takes the next answer
-// of its script and is logged: partial counts, 0, -1 with any errno, a stale
-// errno, poll's answers with and without POLLIN. On any other descriptor the
-// calls are the system's, but for a poll that cannot watch (cannotWatch),
-// as some systems answer POLLNVAL for a terminal.
-// glibc's checked read and poll, with _FORTIFY_SOURCE, are inline
-// definitions of their own, and this file defines them.
-#undef _FORTIFY_SOURCE
+// Input and Output over the POSIX platform unit, on a system that answers
+// read, write and poll as each test says: the unit is built against the
+// scripted calls defined here (tests/ScriptedPlatform.cpp), so this test is
+// built apart from the other tests. On kScripted, a descriptor no test
+// opens, each call takes the next answer of its script and is logged:
+// partial counts, 0, -1 with any errno, a stale errno, poll's answers with
+// and without POLLIN. On any other descriptor the calls are the system's,
+// but for a poll that cannot watch (cannotWatch), as some systems answer
+// POLLNVAL for a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +19,7 @@
 #include <vector>
 
 #include "Console.hpp"
+#include "ScriptedCalls.hpp"
 #include "TestDescriptors.hpp"
 
 namespace {
@@ -62,9 +60,11 @@ Reply next(std::deque<Reply>& answers, const std::string& call) {
 
 }  // namespace
 
-extern "C" ssize_t read(int fd, void* data, size_t size) {
+namespace scripted {
+
+ssize_t read(int fd, void* data, std::size_t size) {
     if (fd != kScripted) {
-        return syscall(SYS_read, fd, data, size);
+        return ::read(fd, data, size);
     }
     script.log.emplace_back("read");
     const Reply reply = next(script.reads, "read");
@@ -74,9 +74,9 @@ extern "C" ssize_t read(int fd, void* data, size_t size) {
     return reply.result;
 }
 
-extern "C" ssize_t write(int fd, const void* data, size_t size) {
+ssize_t write(int fd, const void* data, std::size_t size) {
     if (fd != kScripted) {
-        return syscall(SYS_write, fd, data, size);
+        return ::write(fd, data, size);
     }
     const Reply reply = next(script.writes, "write");
     const auto taken = reply.result > 0 ? static_cast<std::size_t>(reply.result) : 0;
@@ -84,13 +84,7 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
     return reply.result;
 }
 
-// glibc 2.36 declares poll's fds write-only (__attr_access), so that GCC
-// 12 takes the read of fds[0].fd for a read of memory never written.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+int poll(pollfd* fds, nfds_t count, int timeout) {
     if (count == 1 && fds[0].fd == kScripted) {
         const std::string call = timeout == 0 ? "poll now" : "poll and wait";
         script.log.push_back(call);
@@ -99,11 +93,7 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
         return static_cast<int>(reply.result);
     }
     if (!cannotWatch) {
-        if (timeout < 0) {
-            return ppoll(fds, count, nullptr, nullptr);
-        }
-        const timespec limit{timeout / 1000, timeout % 1000 * 1'000'000L};
-        return ppoll(fds, count, &limit, nullptr);
+        return ::poll(fds, count, timeout);
     }
     if (++polls >= kSpinning) {  // a spin: end it
         errno = EINVAL;
@@ -114,9 +104,8 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
     }
     return static_cast<int>(count);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+
+}  // namespace scripted
 
 namespace {
 

@@ -6,6 +6,12 @@
 
 #include "Platform.hpp"
 
+// Each system call by one name: the system's, unless a test build of this
+// unit names a scripted double (tests/ScriptedPlatform.cpp).
+#ifndef WEEKDAY_SYSTEM_CALL
+#define WEEKDAY_SYSTEM_CALL(call) ::call
+#endif
+
 namespace platform {
 
 static_assert(kStandardInput == STDIN_FILENO && kStandardOutput == STDOUT_FILENO);
@@ -25,12 +31,12 @@ bool wouldBlock(int error) {
 // the descriptor (POLLNVAL, as some systems answer for a terminal), says no.
 bool readable(int fd) {
     pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+    return WEEKDAY_SYSTEM_CALL(poll)(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
 }
 
 long read(int fd, char* data, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::read(fd, data, size);
+        const ssize_t n = WEEKDAY_SYSTEM_CALL(read)(fd, data, size);
         if (n >= 0) {
             return n;
         }
@@ -42,7 +48,7 @@ long read(int fd, char* data, std::size_t size) {
 
 long write(int fd, const char* data, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = WEEKDAY_SYSTEM_CALL(write)(fd, data, size);
         if (n > 0) {
             return n;
         }
@@ -56,7 +62,7 @@ Wait wait(int fd, bool forWrite) {
     const short event = forWrite ? POLLOUT : POLLIN;
     pollfd p{fd, event, 0};
     int n;
-    while ((n = poll(&p, 1, -1)) < 0 && errno == EINTR) {
+    while ((n = WEEKDAY_SYSTEM_CALL(poll)(&p, 1, -1)) < 0 && errno == EINTR) {
     }
     if (n != 1) {
         return Wait::impossible;
@@ -72,7 +78,7 @@ Wait wait(int fd, bool forWrite) {
 // hang-up reads as the end.
 bool failedAtEnd(int fd) {
     pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+    return WEEKDAY_SYSTEM_CALL(poll)(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
 }
 
 }  // namespace platform
