@@ -79,62 +79,6 @@ bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, dou
     return true;
 }
 
-// The k with the number whose digits, point and exponent stand in [first,
-// last), not 0, in [10^(k - 1), 10^k).
-std::int64_t decimalMagnitude(const char* first, const char* last) {
-    const char* q = skipZeros(first);
-    const char* const significant = q;
-    while (digitValue(*q) <= 9) {
-        ++q;
-    }
-    std::int64_t k = q - significant;
-    if (q != last && isPoint(*q)) {
-        ++q;
-        if (k == 0) {
-            const char* const zeros = q;
-            q = skipZeros(q);
-            k = zeros - q;
-        }
-        while (digitValue(*q) <= 9) {
-            ++q;
-        }
-    }
-    if (q != last && isExponentMark(*q)) {
-        ++q;
-        const bool negative = *q == '-';
-        q += isSign(*q);
-        std::int64_t exponent = 0;
-        for (; q != last; ++q) {
-            exponent = std::min<std::int64_t>(exponent * 10 + digitValue(*q), kExponentLimit);
-        }
-        k += negative ? -exponent : exponent;
-    }
-    return k;
-}
-
-// The number whose digits, point and exponent from_chars reads in [first,
-// last), with its sign: where it is out of a double's range, 0 if it lies
-// below 1 (it underflowed), no number if at 1 or more (it overflowed). Only
-// then is the text parsed once more, by decimalMagnitude: the callers could
-// track where the first significant digit stands, but on the path that every
-// number takes.
-Scan fromChars(const char* first, const char* last, bool negative, double& value) {
-    double out = 0;
-    std::errc error{};
-    {
-        [[maybe_unused]] const RoundToDouble rounding;
-        error = std::from_chars(first, last, out).ec;
-    }
-    if (error == std::errc::result_out_of_range) {
-        if (decimalMagnitude(first, last) > 0) {
-            return Scan::notNumber;
-        }
-        out = 0;
-    }
-    value = negative ? -out : out;
-    return Scan::number;
-}
-
 // The eight bytes at p.
 std::uint64_t eightBytes(const char* p) {
     std::uint64_t x = 0;
@@ -178,22 +122,6 @@ const char* skipDigits(const char* q, const char* end) {
     return q;
 }
 
-// Takes the digits at q into mantissa while `room` lasts, and passes over
-// the rest, leaving room below 0. Returns the character after them. A digit
-// a step: where the loop ends is a branch that the processor predicts and
-// runs past, while an end worked out from the bytes themselves would hold
-// up the next number until they were loaded.
-const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa,
-                       std::int64_t& room) {
-    for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
-        if (--room < 0) {
-            return skipDigits(q, end);
-        }
-        mantissa = mantissa * 10 + digit;
-    }
-    return q;
-}
-
 // Adds the digits at q to x, each after those x already holds, and returns
 // the character after them. x wraps past 19 digits: the caller bounds them.
 const char* appendDigits(const char* q, std::uint64_t& x) {
@@ -203,15 +131,38 @@ const char* appendDigits(const char* q, std::uint64_t& x) {
     return q;
 }
 
-// The most digits of an exponent that scanSimpleNumber reads: a longer one
-// is out of exactDecimal's range, or has leading zeros.
-constexpr std::size_t kSimpleExponentDigits = 4;
+// An exponent's digits past this many may have saturated it (10^12 has 13).
+constexpr std::ptrdiff_t kUnsaturatedExponentDigits = 12;
+static_assert(kExponentLimit == 1'000'000'000'000);
+
+// Reads at q, just after an exponent mark, [sign] digits: sets `digits` to
+// where the digits begin and `exponent` to their value with the sign,
+// saturated as NumberScanner saturates it, and returns the character after
+// them (`digits` itself where there are none).
+const char* scanExponent(const char* q, const char*& digits, std::int64_t& exponent) {
+    const bool negative = *q == '-';
+    q += isSign(*q);
+    digits = q;
+    std::uint64_t value = 0;  // wraps harmlessly: long ones are read again below
+    q = appendDigits(q, value);
+    auto magnitude = static_cast<std::int64_t>(value);
+    if (q - digits > kUnsaturatedExponentDigits) {
+        magnitude = 0;
+        for (const char* d = digits; d != q; ++d) {
+            magnitude = nextExponent(magnitude, digitValue(*d));
+        }
+    }
+    exponent = negative ? -magnitude : magnitude;
+    return q;
+}
 
 // The commonest numbers that are not short whole ones, read with nothing
-// kept aside: [sign] digits [point digits] [mark [sign] digits], with at
-// most kMantissaDigits digits before the mark and kSimpleExponentDigits
-// after it, ending before `end`, whose value exactDecimal gives. False, with
-// p unmoved, for any other text, which scanAnyNumber then reads afresh.
+// kept aside and converted by the exact tier alone: [sign] digits [point
+// digits] [exponent], with at most kMantissaDigits digits before the mark,
+// ending before `end`, whose value exactDecimal gives. False, with p
+// unmoved, for any other text, which scanDecimal then reads afresh. It pays
+// on the rows "signs", "exponents" and "decimal days" of
+// bench/Instructions_bench.py, against scanDecimal alone.
 inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits leading,
                              double& value) {
     const bool negative = *p == '-';
@@ -237,18 +188,13 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
         return false;
     }
     if (isExponentMark(*q)) {
-        const char* e = q + 1;
-        const bool exponentNegative = *e == '-';
-        e += isSign(*e);
-        const char* const exponentDigits = e;
-        std::uint64_t exponent = 0;  // wraps harmlessly: too many digits fail below
-        e = appendDigits(exponentDigits, exponent);
-        // 1 to kSimpleExponentDigits digits, in one comparison.
-        if (static_cast<std::size_t>(e - exponentDigits - 1) >= kSimpleExponentDigits) {
+        const char* exponentDigits = nullptr;
+        std::int64_t exponent = 0;
+        const char* const e = scanExponent(q + 1, exponentDigits, exponent);
+        if (e == exponentDigits) {
             return false;
         }
-        const auto magnitude = static_cast<std::int64_t>(exponent);
-        power += exponentNegative ? -magnitude : magnitude;
+        power += exponent;
         q = e;
     }
     if (q == end || !exactDecimal(mantissa, power, negative, value)) {
@@ -258,40 +204,57 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
     return true;
 }
 
-// Any other number, where scanSimpleNumber could not read it. Out of line,
-// so that scanNumber's simple path saves no registers: 15 instructions a
-// date fewer for signed numbers, 8 for exponents, at 11 more for years of 17
-// to 19 digits (bench/Instructions_bench.py).
-[[gnu::noinline]] Scan scanAnyNumber(const char*& p, const char* end, LeadingDigits leading,
-                                     double& value) {
+// Takes the digits at q into d's mantissa while it has room, and passes over
+// the rest, noting in `dropped` where the first of them stood (end, where
+// none was dropped). Returns the character after them. A digit a step:
+// where the loop ends is a branch that the processor predicts and runs
+// past, while an end worked out from the bytes themselves would hold up the
+// next number until they were loaded.
+const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa, std::int64_t& kept,
+                       const char*& dropped) {
+    for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
+        if (kept == static_cast<std::int64_t>(kMantissaDigits)) {
+            dropped = q;
+            return skipDigits(q, end);
+        }
+        mantissa = mantissa * 10 + digit;
+        ++kept;
+    }
+    return q;
+}
+
+// Reads at p, in one pass, the token that NumberScanner would take, where it
+// ends before `end`, and moves p past it; for a number, fills d. `cut`, with
+// p unmoved, where the token runs to `end`. `leading` are the digits that
+// scanShortWhole passed over at p, not read again.
+Scan scanDecimal(const char*& p, const char* end, LeadingDigits leading, Decimal& d) {
     // *end is the caller's end mark, no digit, zero or sign: loops over
     // digits stop there, and each other character is looked at only before
-    // end. The mantissa takes the first kMantissaDigits significant digits
-    // (leading zeros only hold places); where there are more, from_chars
-    // reads the text.
+    // end. Leading zeros only hold places.
     const char* q = p;
     const bool negative = *q == '-';
     q += isSign(*q);
     const char* const digits = q;
     std::uint64_t mantissa = 0;
-    auto room = static_cast<std::int64_t>(kMantissaDigits);
+    std::int64_t kept = 0;
+    const char* dropped = end;  // where the first digit past the kept ones stood
     const std::int64_t leadingCount = leading.end - p;
-    if (leadingCount > 0 && leadingCount <= room) {
-        // Leading zeros among them take room, which only sends to from_chars
-        // a number the mantissa could have held.
+    if (leadingCount > 0 && leadingCount <= static_cast<std::int64_t>(kMantissaDigits)) {
+        // Leading zeros among them count as kept, which only sends to
+        // from_chars a number the mantissa could have held.
         q = leading.end;
         mantissa = leading.value;
-        room -= leadingCount;
+        kept = leadingCount;
     } else {
-        q = takeDigits(skipZeros(q), end, mantissa, room);
+        q = takeDigits(skipZeros(q), end, mantissa, kept, dropped);
     }
+    const char* const whole = q;
     bool hasDigit = q != digits;
-    std::int64_t fractionDigits = 0;
+    const char* fraction = q;
     if (q != end && isPoint(*q)) {
-        const char* const fraction = ++q;
-        q = takeDigits(mantissa == 0 ? skipZeros(q) : q, end, mantissa, room);
-        fractionDigits = q - fraction;
-        hasDigit |= fractionDigits != 0;
+        fraction = ++q;
+        q = takeDigits(mantissa == 0 ? skipZeros(q) : q, end, mantissa, kept, dropped);
+        hasDigit |= q != fraction;
     }
     if (q == end) {
         return Scan::cut;
@@ -300,16 +263,11 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
         p = q;
         return Scan::notNumber;  // "+", ".", "-."
     }
+    const char* const fractionEnd = q;
     std::int64_t exponent = 0;
     if (isExponentMark(*q)) {
-        ++q;
-        const bool exponentNegative = q != end && *q == '-';
-        q += q != end && isSign(*q);
-        const char* const exponentDigits = q;
-        for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
-            // Past any exponent a double can need, the value only saturates.
-            exponent = std::min<std::int64_t>(exponent * 10 + digit, kExponentLimit);
-        }
+        const char* exponentDigits = nullptr;
+        q = scanExponent(q + 1, exponentDigits, exponent);
         if (q == end) {
             return Scan::cut;
         }
@@ -317,49 +275,96 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
             p = q;
             return Scan::notNumber;  // "1e", "1e+"
         }
-        exponent = exponentNegative ? -exponent : exponent;
     }
     p = q;
+    // The power of ten of the last kept digit: past the point, less a place
+    // for each fraction digit up to the first dropped one; before it, a
+    // place more for each whole digit dropped.
+    d.mantissa = mantissa;
+    d.kept = kept;
+    d.dropped = dropped != end;
+    if (dropped < whole) {
+        d.exponent = exponent + (whole - dropped);
+    } else {
+        d.exponent = exponent - ((d.dropped ? dropped : fractionEnd) - fraction);
+    }
+    d.negative = negative;
+    d.first = digits;
+    d.last = q;
+    return Scan::number;
+}
 
-    if (room < 0) {
-        return fromChars(digits, q, negative, value);
+// toDouble, inlined into the in-buffer reader, where the record then stays
+// in registers.
+inline bool convert(const Decimal& d, double& value) {
+    if (!d.dropped) {
+        if (exactDecimal(d.mantissa, d.exponent, d.negative, value)) {
+            return true;
+        }
+        if (d.mantissa == 0) {
+            value = d.negative ? -0.0 : 0.0;
+            return true;
+        }
     }
-    if (exactDecimal(mantissa, exponent - fractionDigits, negative, value)) {
-        return Scan::number;
+    double out = 0;
+    std::errc error{};
+    {
+        [[maybe_unused]] const RoundToDouble rounding;
+        error = std::from_chars(d.first, d.last, out).ec;
     }
-    if (mantissa == 0) {
-        value = negative ? -0.0 : 0.0;
-        return Scan::number;
+    if (error == std::errc::result_out_of_range) {
+        // 0 where it lies below 1 (it underflowed), no number at 1 or more
+        // (it overflowed).
+        if (d.kept + d.exponent > 0) {
+            return false;
+        }
+        out = 0;
     }
-    return fromChars(digits, q, negative, value);
+    value = d.negative ? -out : out;
+    return true;
+}
+
+// Any number that scanSimpleNumber could not read. Out of line, so that
+// scanNumber's simple path saves no registers: it pays on the rows "signs"
+// and "exponents" of bench/Instructions_bench.py, at a cost on "years of 17
+// to 19 digits".
+[[gnu::noinline]] Scan scanOtherNumber(const char*& p, const char* end, LeadingDigits leading,
+                                       double& value) {
+    Decimal d;
+    const Scan scan = scanDecimal(p, end, leading, d);
+    if (scan != Scan::number) {
+        return scan;
+    }
+    return convert(d, value) ? Scan::number : Scan::notNumber;
 }
 
 }  // namespace
+
+bool toDouble(const Decimal& d, double& value) {
+    return convert(d, value);
+}
 
 Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& value) {
     if (scanSimpleNumber(p, end, leading, value)) {
         return Scan::number;
     }
-    return scanAnyNumber(p, end, leading, value);
+    return scanOtherNumber(p, end, leading, value);
 }
 
 bool NumberScanner::convert(double& out) const {
-    if (kept_ == 0) {
-        out = negative_ ? -0.0 : 0.0;
-        return true;
-    }
+    Decimal d;
+    d.mantissa = mantissa_;
+    d.kept = static_cast<std::int64_t>(kept_);
     // Both terms are bounded by the token's length or kExponentLimit * 10:
     // no overflow.
-    std::int64_t exponent = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
-
-    if (kept_ <= kMantissaDigits && exactDecimal(mantissa_, exponent, negative_, out)) {
-        return true;
-    }
-
-    // digits ["1"] "e" exponent: the dropped digits stand in as one
-    // trailing 1 when any of them was not 0.
+    d.exponent = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
+    d.dropped = kept_ > kMantissaDigits || inexact_;
+    d.negative = negative_;
+    // The text from_chars reads: digits ["1"] "e" exponent, the dropped
+    // digits standing in as one trailing 1 when any of them was not 0.
     char text[kMaxDigits + sizeof "1e" - 1 + kExponentClampChars];
     char* end = std::copy_n(keptDigits_, kept_, text);
+    std::int64_t exponent = d.exponent;
     if (inexact_) {
         *end++ = '1';
         --exponent;
@@ -367,6 +372,7 @@ bool NumberScanner::convert(double& out) const {
     *end++ = 'e';
     end = std::to_chars(end, std::end(text), std::clamp(exponent, -kExponentClamp, kExponentClamp))
               .ptr;
-
-    return fromChars(text, end, negative_, out) == Scan::number;
+    d.first = text;
+    d.last = end;
+    return toDouble(d, out);
 }

@@ -1,18 +1,18 @@
 // Reading a double from text exactly as `std::istream >> double` reads it in
 // the classic locale: the same text accepted, the same characters taken, the
-// same value, in bounded memory however long the number. Three readers of
-// one grammar: scanShortWhole for short whole numbers and scanNumber for any
-// other number, each in one pass over bytes that hold the whole number, and
-// NumberScanner, a character at a time, for a number that the end of a read
-// cuts.
+// same value, in bounded memory however long the number.
+//
+// The grammar of a number: [sign] digits [point [digits]] [mark [sign]
+// digits], with a digit before the point or after it, and one before the
+// exponent mark. A reader scans the text into a Decimal, and toDouble
+// converts that, through the exact tiers in order. The readers: in one pass
+// over bytes that hold the whole number, scanShortWhole for short whole
+// numbers, then scanNumber for any other; and NumberScanner, a character at
+// a time, for a number that the end of a read cuts.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-// The grammar of a number: [sign] digits [point [digits]] [mark [sign]
-// digits], with a digit before the point or after it, and one before the
-// exponent mark. NumberScanner, scanShortWhole and scanNumber read by it.
 
 // c's value as a digit: above 9 for any other character. Worked out in
 // the full width of an unsigned, so that a digit needs no widening before
@@ -37,6 +37,37 @@ constexpr bool continuesWholePart(char c) {
 
 // Past it, an exponent's digits only saturate it: no double needs it.
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
+
+// An exponent with one more digit, the way every reader saturates it: once
+// at kExponentLimit or more, it stays, in [kExponentLimit, kExponentLimit *
+// 10).
+constexpr std::int64_t nextExponent(std::int64_t exponent, unsigned digit) {
+    return exponent < kExponentLimit ? exponent * 10 + digit : exponent;
+}
+
+// A number as a reader scanned it: mantissa * 10^exponent, with the sign,
+// where no significant digit was dropped; else the text says the rest.
+struct Decimal {
+    std::uint64_t mantissa = 0;  // the kept digits, while kept <= kMantissaDigits
+    // Significant digits kept, in [0, NumberScanner::kMaxDigits]; leading
+    // zeros that scanShortWhole passed over count too (at most
+    // kMantissaDigits of them), which moves the magnitude below by no more
+    // than that.
+    std::int64_t kept = 0;
+    std::int64_t exponent = 0;  // the power of ten of the last kept digit
+    bool dropped = false;       // significant digits past the kept ones
+    bool negative = false;
+    // The number's digits, point and exponent, as from_chars reads them.
+    const char* first = nullptr;
+    const char* last = nullptr;
+};
+
+// Converts d: mantissa and power by one exact operation where both are exact
+// in a double, 0 for a mantissa of 0, else from_chars on the text. A number
+// out of a double's range is 0 where it lies below 1 and no number (false)
+// at 1 or more: kept + exponent tells which, since every such number lies
+// beyond 10^300 or below 10^-300.
+bool toDouble(const Decimal& d, double& value);
 
 // The most significant digits a reader keeps as its 64-bit mantissa:
 // 10^18 < 2^63, so that neither a signed nor an unsigned one wraps, and a
@@ -85,11 +116,7 @@ class NumberScanner {
             case State::exponent:
                 if (digit <= 9) {
                     hasExponentDigit_ = true;
-                    // Past any exponent a double can need, the value only
-                    // saturates: stop growing.
-                    if (exponent_ < kExponentLimit) {
-                        exponent_ = exponent_ * 10 + digit;
-                    }
+                    exponent_ = nextExponent(exponent_, digit);
                     return true;
                 }
                 return false;
