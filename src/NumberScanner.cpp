@@ -204,9 +204,9 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
     return true;
 }
 
-// Takes the digits at q into d's mantissa while it has room, and passes over
-// the rest, noting in `dropped` where the first of them stood (end, where
-// none was dropped). Returns the character after them. A digit a step:
+// Takes the digits at q into the mantissa while it has room, and passes over
+// the rest, noting in `dropped` where the first of them stood, where none
+// was dropped before (it is `end` until then). Returns the character after them. A digit a step:
 // where the loop ends is a branch that the processor predicts and runs
 // past, while an end worked out from the bytes themselves would hold up the
 // next number until they were loaded.
@@ -214,7 +214,7 @@ const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa, 
                        const char*& dropped) {
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
         if (kept == static_cast<std::int64_t>(kMantissaDigits)) {
-            dropped = q;
+            dropped = std::min(dropped, q);  // the first dropped digit, whole part or fraction
             return skipDigits(q, end);
         }
         mantissa = mantissa * 10 + digit;

@@ -160,17 +160,20 @@ TEST(NumberScanner, TellsOverflowFromUnderflowByTheWholeTextsMagnitude) {
     // the zeros that open a fraction, a character past the digits).
     const std::string zeros(500, '0');
     const std::string cases[] = {
-        "1" + zeros + "e-100",                   // 10^400: no number
-        "1" + zeros + "e-1",                     // 10^499
-        "1" + std::string(400, '0') + "e-800",   // 10^-400: 0
-        "-1" + std::string(400, '0') + "e-800",  // -0
-        "0." + zeros + "1e100",                  // 10^-401: 0
-        "0." + zeros + "1e-100",                 // 10^-601: 0
-        "0." + zeros + "1e900",                  // 10^399: no number
-        "1." + zeros + "e400",                   // 10^400, the fraction all zeros
-        "1" + std::string(400, '0') + ":e-5",    // 10^400, then ':'
-        "1" + std::string(400, '0') + "/5",      // 10^400, then '/'
-        "0." + zeros + "1:e900",                 // 10^-501, then ':'
+        "1" + zeros + "e-100",                               // 10^400: no number
+        "1" + zeros + "e-1",                                 // 10^499
+        "1" + std::string(400, '0') + "e-800",               // 10^-400: 0
+        "-1" + std::string(400, '0') + "e-800",              // -0
+        "0." + zeros + "1e100",                              // 10^-401: 0
+        "0." + zeros + "1e-100",                             // 10^-601: 0
+        "0." + zeros + "1e900",                              // 10^399: no number
+        "1." + zeros + "e400",                               // 10^400, the fraction all zeros
+        "1" + std::string(400, '0') + ".5e-50",              // 10^350, past the point too
+        "1" + std::string(400, '0') + ".5e-450",             // 10^-50: a number
+        "1" + std::string(30, '0') + "." + zeros + "e-400",  // 10^-370: 0
+        "1" + std::string(400, '0') + ":e-5",                // 10^400, then ':'
+        "1" + std::string(400, '0') + "/5",                  // 10^400, then '/'
+        "0." + zeros + "1:e900",                             // 10^-501, then ':'
     };
     for (const std::string& text : cases) {
         expectSame(text);
