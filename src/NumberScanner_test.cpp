@@ -78,6 +78,10 @@ TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
         "37123334.252569e-4", "69314590755e16", "671610328317e21", "1432039749e15", "93263e22",
         "7071947525064e14", "669156e-13", "2573e-18", "613820827e-22", "70527e-19", "419205e-21",
         "1220875161071490e18", "4352973143000000e15",
+        // The same with leading zeros that make 18 digits with the rest: they
+        // count as kept digits, so the fraction's are dropped, from_chars
+        // reads the text, and its own shortcut rounds.
+        "000000000005967465.0e18", "000000069314590755.0e16", "000000000000093263.00e22",
     };
     // clang-format on
     for (const char* token : tokens) {
