@@ -103,7 +103,7 @@ class Input {
     // A number that is not a short whole one: read in one pass where it lies
     // wholly in the buffer, else a character at a time, as what the next
     // read brings decides it. The rare second is kept out of line, so that
-    // the others save no registers: 3 instructions a common date fewer (1%,
+    // the others save no registers (the row "common" of
     // bench/Instructions_bench.py).
     Read otherNumber(LeadingDigits digits, double& value);
     [[gnu::noinline]] Read numberAcrossReads(double& value);
@@ -114,8 +114,8 @@ class Input {
     // False if the buffer holds nothing after the white space.
     bool skipSpaceInBuffer() {
         // A local: a char that is loaded may be a byte of next_ itself, so
-        // with the member the loop would store it before each load. 6
-        // instructions a date fewer (2%, bench/Instructions_bench.py).
+        // with the member the loop would store it before each load (the row
+        // "common" of bench/Instructions_bench.py).
         const char* p = next_;
         while (isSpace(*p)) {  // stops at the end mark at the latest
             ++p;

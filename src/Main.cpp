@@ -27,7 +27,8 @@ enum class DateRead {
 
 DateRead readDate(Input& input, double& month, double& day, double& year) {
     // Unrolled, each number keeps its place in a register with no loop to
-    // count: a few instructions a number, on the path every date takes.
+    // count, on the path every date takes (the row "common" of
+    // bench/Instructions_bench.py).
 #pragma GCC unroll 3
     for (double* const number : {&month, &day, &year}) {
         switch (input.number(*number)) {

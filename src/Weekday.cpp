@@ -6,29 +6,11 @@
 #include <cmath>
 #include <cstdint>
 
-// The weekday sum is
-//
-//   z = floor((month + 1) * 26 / 10) + day + year
-//       + floor(year / 4) + 6 * floor(year / 100) + floor(year / 400)
-//
-// after January and February have become months 13 and 14 of the year
-// before: the counting year starts in March, so that the leap day, if any,
-// is its last day. floor(13 * (month + 1) / 5) counts the weekdays that the
-// months from March on shift the first of the month by (30- and 31-day
-// months alternate in a 13/5 rhythm); year + floor(year / 4) -
-// floor(year / 100) + floor(year / 400) is the shift from the years,
-// 365 = 1 (mod 7) and one more for each leap day, with -floor(year / 100)
-// entering as 6 * floor(year / 100), the same modulo 7.
-//
-// Only z modulo 7 matters, and it does not change when the month moves by
-// 35 (z moves by 13 * 35 / 5 = 91 = 13 * 7), the day by 7, or the year by 400
-// (z moves by 400 + 100 + 6 * 4 + 1 = 525 = 75 * 7). So a number of any size
-// or sign is reduced first, exactly, and the sum is worked in integers:
-// exact for every date of three finite numbers, however large, fractions
-// included. Whole numbers in [0, 2^32), most dates, need no reduction.
-// Wherever the sum worked in doubles is exact at every step (every whole
-// date with all three numbers below about 2^45 in magnitude), it is the
-// same sum, and so the same w.
+// dayOfWeek works the weekday sum z exactly, in integers, for every date
+// of three finite numbers: each number is first reduced by its period,
+// which moves z by a multiple of 7 and so leaves the weekday as it is.
+// ARCHITECTURE.md ("Exact weekdays") derives the formula and the periods;
+// the static_asserts below hold the periods.
 
 namespace {
 
@@ -89,8 +71,8 @@ static_assert(weekdayOf(weekdaySum<std::uint64_t>(13, 0, 1, 2000, true)) == 6);
 // True if x is whole and in [0, 2^32), which i is then set to. The bits of
 // a double x >= 0 order as x does, and those of a negative x (its sign bit
 // set) or a NaN lie above those of 2^32: one comparison bounds x, where
-// x >= 0 && x < kSmallLimit takes two: 9 instructions a common date fewer
-// (3%, bench/Instructions_bench.py).
+// x >= 0 && x < kSmallLimit takes two and a branch more, on the path of
+// every date (the row "common" of bench/Instructions_bench.py).
 bool toSmall(double x, std::uint64_t& i) {
     if (std::bit_cast<std::uint64_t>(x) >= std::bit_cast<std::uint64_t>(kSmallLimit)) {
         return false;
@@ -196,9 +178,9 @@ int floorOf13Times(double r) {
 // which is the fraction less 1 where r < 0. The floors of year / 4, / 100
 // and / 400 see only floor(year); the day's and the year's fractions add
 // floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
-// Out of line, so that the common case saves no registers: 3 instructions a
-// date fewer for common dates (1%), at 10 more for those with a fraction of a
-// day (bench/Instructions_bench.py).
+// Out of line, so that the common case saves no registers: it pays on the
+// row "common" of bench/Instructions_bench.py, at a cost on "decimal days"
+// and "years of 300 digits".
 [[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year) {
     const bool yearBefore = countFromMarch(month);
     // Whole numbers below 2^63 in magnitude, most of the rest: reduced as

@@ -7,7 +7,8 @@
 // The ISO weekday number of month/day/year: 1 = Monday ... 7 = Sunday.
 // Nothing is validated: any three numbers are computed, a month of 13 or 14
 // counts as January or February of the same year, a day out of its month's
-// range simply adds on, and a fraction of a day is dropped.
+// range simply adds on, and a fraction of a day is dropped where the year is
+// whole (with a fractional year the two fractions add before the floor).
 // Every date of three finite numbers gets its weekday in the proleptic
 // Gregorian calendar, exactly: the floor of the exact weekday sum of the
 // numbers as they are, however large, fractions included. Infinities and

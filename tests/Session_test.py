@@ -41,7 +41,7 @@ SEED = 20261222
 
 def sessions():
     """How many sessions to generate: fewer through an emulator, where each
-    run of the two programs costs some 30 times as much (qemu) or starts a
+    run of the two programs costs many times as much (qemu) or starts a
     Windows process (Wine)."""
     return 300 if TestSupport.emulated(PROGRAM) else 3000
 
