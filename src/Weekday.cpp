@@ -161,11 +161,28 @@ int floorOfSum(double a, double b) {
     return hi >= -lo ? 0 : -1;  // (-1, 1)
 }
 
-// floor(13 * r), exactly, for r in (-1, 1): fma rounds 13 * r - f once, so
-// its sign is that of the exact difference, however 13 * r was rounded.
+// floor(13 * r), exactly, for r in (-1, 1), in integers: r is a 53-bit
+// integer times 2^-shift, shift >= 53 (|r| < 1), and 13 times that integer
+// lies below 2^57. No floating-point operation, so no rounding mode or
+// precision, and no library call, has a say.
 int floorOf13Times(double r) {
-    const double f = std::floor(13 * r);
-    return static_cast<int>(f) - (std::fma(13, r, -f) < 0);  // [-13, 12]
+    const auto bits = std::bit_cast<std::uint64_t>(r);
+    const auto biased = static_cast<int>(bits >> 52 & 0x7ff);  // [0, 1022]
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 1074;  // a subnormal's
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        shift = 1075 - biased;  // [53, 1074]
+    }
+    const std::uint64_t product = 13 * mantissa;  // [0, 2^57)
+    std::uint64_t whole = 0;                      // floor(13 * |r|), [0, 12]
+    bool fraction = product != 0;                 // 13 * |r| is not whole
+    if (shift < 64) {
+        whole = product >> shift;
+        fraction = (product & ((std::uint64_t{1} << shift) - 1)) != 0;
+    }
+    const auto magnitude = static_cast<int>(whole);
+    return bits >> 63 != 0 ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
 // w for every date that dayOfWeek's common path declines: a month or day

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -231,6 +232,44 @@ std::int32_t sumWeekday(Exact m, const Exact& d, Exact y) {
     const Exact z = floorDiv(26 * (m + 1), 10) + d + y + floorDiv(y, 4) + 6 * floorDiv(y, 100) +
                     floorDiv(y, 400);
     return static_cast<std::int32_t>(floorMod(z + 5, 7) + 1);
+}
+
+TEST(DayOfWeek, FractionalMonthsMatchExactArithmetic) {
+    // A month a / 2^k, with a whole day and year: floor(13 * (month + 1) / 5)
+    // is floor(13 * (a + 2^k) / (5 * 2^k)) in exact integers. The fractions
+    // next to whole numbers and to the places where 13 * the fraction
+    // reaches a whole number, of either sign, and random ones.
+    std::mt19937_64 random(13);  // NOLINT(cert-msc32-c,cert-msc51-cpp): each run the same dates
+    for (int k = 1; k <= 26; ++k) {
+        const std::int64_t scale = std::int64_t{1} << k;
+        std::vector<std::int64_t> numerators;
+        for (const std::int64_t whole : {0, 1, 3, 12, 35, 1000}) {
+            for (std::int64_t thirteenth = 0; thirteenth <= 13; ++thirteenth) {
+                const std::int64_t at = whole * scale + thirteenth * scale / 13;
+                for (const std::int64_t a : {at - 1, at, at + 1}) {
+                    numerators.push_back(a);
+                    numerators.push_back(-a);
+                }
+            }
+        }
+        std::uniform_int_distribution<std::int64_t> any(-100 * scale, 100 * scale);
+        for (int i = 0; i < 200; ++i) {
+            numerators.push_back(any(random));
+        }
+        for (const std::int64_t a : numerators) {
+            const double month = std::ldexp(static_cast<double>(a), -k);
+            if (a % scale == 0) {
+                continue;  // whole: the other tests' dates
+            }
+            const Exact year(2013);
+            const Exact z =
+                floorDiv(13 * (Exact(a) + Exact(scale)), 5 * static_cast<std::uint32_t>(scale)) +
+                Exact(23) + year + floorDiv(year, 4) + 6 * floorDiv(year, 100) +
+                floorDiv(year, 400);
+            EXPECT_EQ(dayOfWeek(month, 23, 2013), static_cast<std::int32_t>(floorMod(z + 5, 7) + 1))
+                << "month " << a << " / 2^" << k;
+        }
+    }
 }
 
 TEST(DayOfWeek, WholeNumbersAtTheEdgesOfTheIntegerPaths) {
