@@ -43,10 +43,17 @@ endif()
 # and checked string and memory functions where optimisation can check them
 # (not in Debug builds, nor under sanitizers, which check in their own way).
 # The first and the last on Windows too (MinGW-w64 links them statically);
-# relro and bindnow only where the linker takes them (ELF linkers).
+# the stack protector only where the compiler has it for the target (not on
+# hppa or alpha, as Debian builds them), relro and bindnow only where the
+# linker takes them (ELF linkers).
+include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 if(defaults)
-  if(NOT caller_flags MATCHES "stack-protector")
+  # Where the target lacks it, the compiler only warns.
+  set(CMAKE_REQUIRED_FLAGS -Werror)
+  check_cxx_compiler_flag(-fstack-protector-strong compiler_has_stack_protector)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(compiler_has_stack_protector AND NOT caller_flags MATCHES "stack-protector")
     # At the link too, where MinGW-w64's driver then adds its libssp.
     target_compile_options(weekday_flags INTERFACE -fstack-protector-strong)
     target_link_options(weekday_flags INTERFACE -fstack-protector-strong)

@@ -71,10 +71,9 @@ TEST(NumberScanner, AgreesWithTheStandardExtractionOnTrickyTokens) {
         "9223372036854775807", "9223372036854775808", "9999999999999999999",
         "18446744073709551615", "18446744073709551617", "99999999999999999999",
         "9007199254740993e1", "9007199254740993e-1", "1234567890123456789e5",
-        // Products and quotients that x87 arithmetic, with its 64-bit mantissa,
-        // rounds onto a midpoint of two doubles, and then to the wrong one: by
-        // the one-pass readers' own shortcut, and with 16 digits, past those
-        // NumberScanner works itself, by from_chars's.
+        // Products and quotients that extended precision, a 64-bit mantissa
+        // (x87, the 68881), rounds onto a midpoint of two doubles, and then to
+        // the wrong one, found by exact simulation.
         "37123334.252569e-4", "69314590755e16", "671610328317e21", "1432039749e15", "93263e22",
         "7071947525064e14", "669156e-13", "2573e-18", "613820827e-22", "70527e-19", "419205e-21",
         "1220875161071490e18", "4352973143000000e15",
