@@ -53,8 +53,8 @@ TEST(DayOfWeek, KnownDates) {
         {3, 0.9999999999999999, 2013, 4, "Thursday"},
         // Each step of the exact arithmetic of fractions. 13 times the
         // month's fraction, just below 10, rounds up to 10 in doubles, and
-        // 13 * 5 + 10 is a multiple of 5: only a product rounded once, as
-        // fma rounds it, tells the day.
+        // 13 * 5 + 10 is a multiple of 5: only the exact product tells the
+        // day.
         {4.769230769230769, 1, 2013, 2, "Tuesday"},
         // The day's and the year's fractions add up to just below 1, or -1,
         // or just beyond, and their sum in doubles, or in x87's 64-bit
