@@ -11,6 +11,12 @@ configure_file(LICENSE doc/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/windows/README.txt.in doc/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/windows/winpthreads-LICENSE.txt doc/winpthreads-LICENSE.txt @ONLY
                NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/mingw-w64-LICENSE.txt doc/mingw-w64-LICENSE.txt @ONLY
+               NEWLINE_STYLE CRLF)
+
+# The link map: which members of which libraries the link took, which
+# .ci/check-licences holds against packaging/windows/linked-code.txt.
+target_link_options(weekday PRIVATE LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/weekday.map)
 
 install(TARGETS weekday RUNTIME DESTINATION .)
 # Stripped as installed. The strip writes the time of day into the PE
@@ -20,7 +26,8 @@ install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EP
                               \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/weekday.exe\"
                               COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/doc/README.txt
-              ${CMAKE_CURRENT_BINARY_DIR}/doc/winpthreads-LICENSE.txt DESTINATION .)
+              ${CMAKE_CURRENT_BINARY_DIR}/doc/winpthreads-LICENSE.txt
+              ${CMAKE_CURRENT_BINARY_DIR}/doc/mingw-w64-LICENSE.txt DESTINATION .)
 
 # Every file's times in the archive are the release's, 00:00 UTC on its date,
 # unless the caller sets SOURCE_DATE_EPOCH: else they would be the build's.

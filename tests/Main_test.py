@@ -55,6 +55,12 @@ CASES = [
      answer(b"Tuesday") + answer(b"Friday") + answer(b"Thursday") + answer(b"Friday")
      + answer(b"Saturday"), 0),
     ("numbers in any standard form", b"+2 2.3e1 20130e-1 n", SAT, 0),
+    ("month, day, year in that order: the day first is another month",
+     b"23 2 2013 n", answer(b"Tuesday"), 0),
+    ("a date with dashes is three numbers with signs", b"2013-02-23 n",
+     answer(b"Wednesday"), 0),
+    ("dates before the Gregorian reform get the proleptic weekday", b"10 4 1582 n",
+     answer(b"Monday"), 0),
     ("a UTF-8 byte-order mark begins the input", b"\xef\xbb\xbf2 23 2013\nn\n", SAT, 0),
     ("a byte-order mark anywhere else is a word", b"2 23 2013 y \xef\xbb\xbf1 1 2000\n"
      b"2 23 2013 n\n", SAT + P + SAT, 0),

@@ -6,6 +6,7 @@ Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 import os
 import shutil
 import subprocess
+import tempfile
 import unittest
 
 import TestSupport
@@ -28,6 +29,13 @@ class Manual(unittest.TestCase):
                                 timeout=60, env=dict(os.environ, MANWIDTH="80", MANPAGER="cat"))
         self.assertEqual((result.returncode, result.stderr), (0, b""))
 
+    @unittest.skipUnless(shutil.which("man"), "man is not installed")
+    def test_every_line_fits_80_columns(self):
+        result = subprocess.run(["man", "-l", PAGE], capture_output=True, timeout=60,
+                                env=dict(os.environ, MANWIDTH="80", MANPAGER="cat"))
+        long = [line for line in result.stdout.decode().splitlines() if len(line) > 80]
+        self.assertEqual(long, [])
+
     def test_examples_show_what_the_program_prints(self):
         text = render("-Tascii", "-P-cbou").stdout.decode()
         examples = text[text.index("\nEXAMPLES\n"):text.index("\nSEE ALSO\n")]
@@ -37,11 +45,14 @@ class Manual(unittest.TestCase):
         directory = TestSupport.on_path(PROGRAM, "weekday")
         self.addCleanup(shutil.rmtree, directory)
         env = dict(os.environ, PATH=directory + os.pathsep + os.environ["PATH"])
+        work = tempfile.mkdtemp()  # where the examples make their files, in turn
+        self.addCleanup(shutil.rmtree, work)
         for i in commands:
-            end = lines.index("", i)
+            end = next(j for j in range(i + 1, len(lines))
+                       if lines[j] == "" or lines[j].startswith("$ "))
             shown = lines[i + 1:end]
             result = subprocess.run(["sh", "-c", lines[i][2:]], capture_output=True, env=env,
-                                    timeout=60)
+                                    cwd=work, timeout=60)
             printed = [line.rstrip() for line in result.stdout.decode().splitlines()]
             self.assertEqual(printed, shown, lines[i])
 
