@@ -3,7 +3,8 @@
 # subproject (GoogleTest) builds with its own. The caller's flags (CXXFLAGS,
 # LDFLAGS, a packager's) stand: an optimisation or hardening default is added
 # only where they give none of its kind, and a CMAKE_BUILD_TYPE=None build,
-# a packager's, takes no defaults at all.
+# a packager's, takes no defaults at all: only the warnings and path maps,
+# which change no code, and -ffp-contract=off, which the readers need.
 add_library(weekday_flags INTERFACE)
 
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
@@ -19,9 +20,11 @@ target_compile_options(weekday_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
   $<$<BOOL:${WEEKDAY_WERROR}>:-Werror>)
 
-# Each operation on doubles rounds once, as written: the readers and the
-# weekday arithmetic are exact by that. GCC would otherwise fuse a product
-# and a sum into one fma where the processor has one (arm64, ppc64el, s390x).
+# Each operation on doubles rounds once, as written: the readers are exact
+# by that. GCC would otherwise fuse a product and a sum into one fma where
+# the processor has one (arm64, ppc64el, s390x). In a None build too, after
+# the caller's flags: it changes code there (on s390x a madbr becomes an
+# mdbr and an adbr), and no caller's flag may undo it.
 target_compile_options(weekday_flags INTERFACE -ffp-contract=off)
 
 # No build path in the program or its debug information: builds of the same

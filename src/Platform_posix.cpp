@@ -73,8 +73,8 @@ Wait wait(int fd, bool forWrite) {
 // A terminal that hung up reads 0 bytes once the hang-up is complete (EIO
 // only for a read already asleep), and only then does poll report POLLERR.
 // The ends that stay ends report none: Ctrl-D at a terminal nothing, a pipe
-// with no writer POLLHUP, a socket shut down POLLIN and POLLHUP, a file or
-// /dev/null POLLIN. Where poll cannot watch the descriptor (POLLNVAL), a
+// with no writer POLLHUP, a Unix socket shut down POLLIN and POLLHUP, a TCP
+// socket whose peer shut down POLLIN, a file or /dev/null POLLIN. Where poll cannot watch the descriptor (POLLNVAL), a
 // hang-up reads as the end.
 bool failedAtEnd(int fd) {
     pollfd p{fd, POLLIN, 0};

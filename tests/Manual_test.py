@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The manual page renders without a warning, and its examples are what the
-built program prints.
+"""The manual page renders without a warning and fits 80 columns, and its
+examples and the README's are what the built program prints.
 Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import os
@@ -39,7 +39,19 @@ class Manual(unittest.TestCase):
     def test_examples_show_what_the_program_prints(self):
         text = render("-Tascii", "-P-cbou").stdout.decode()
         examples = text[text.index("\nEXAMPLES\n"):text.index("\nSEE ALSO\n")]
-        lines = [line.strip() for line in examples.splitlines()] + [""]
+        self.check_examples([line.strip() for line in examples.splitlines()] + [""])
+
+    def test_the_readme_examples_show_what_the_program_prints(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")
+        with open(readme) as f:
+            # Its examples are indented blocks: their lines, and "" for any other.
+            self.check_examples([line[4:].rstrip() if line.startswith("    ") else ""
+                                 for line in f.read().splitlines()] + [""])
+
+    def check_examples(self, lines):
+        """Runs each line of `lines` that starts with "$ " in sh, in turn and in
+        one directory, and holds what it prints against the lines after it, up
+        to an empty line or the next command."""
         commands = [i for i, line in enumerate(lines) if line.startswith("$ ")]
         self.assertTrue(commands)
         directory = TestSupport.on_path(PROGRAM, "weekday")
