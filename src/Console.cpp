@@ -13,8 +13,8 @@ namespace {
 constexpr char kEndMark = '.';
 static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of the end");
 
-// The UTF-8 encoding of U+FEFF, which some editors and shells write before
-// a text: at the start of the input it is dropped.
+// The UTF-8 encoding of U+FEFF, which Notepad and Windows PowerShell 5.1
+// write before a text: at the start of the input it is dropped.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The answers that end the dialogue.

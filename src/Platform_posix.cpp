@@ -74,8 +74,8 @@ Wait wait(int fd, bool forWrite) {
 // only for a read already asleep), and only then does poll report POLLERR.
 // The ends that stay ends report none: Ctrl-D at a terminal nothing, a pipe
 // with no writer POLLHUP, a Unix socket shut down POLLIN and POLLHUP, a TCP
-// socket whose peer shut down POLLIN, a file or /dev/null POLLIN. Where poll cannot watch the descriptor (POLLNVAL), a
-// hang-up reads as the end.
+// socket whose peer shut down POLLIN, a file or /dev/null POLLIN. Where
+// poll cannot watch the descriptor (POLLNVAL), a hang-up reads as the end.
 bool failedAtEnd(int fd) {
     pollfd p{fd, POLLIN, 0};
     return WEEKDAY_SYSTEM_CALL(poll)(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built program on real descriptors that fail or do not block: a read
-that fails is never taken for the end of the input, and a descriptor in
-non-blocking mode costs no byte. Every wait is bounded by a timeout.
+that fails is not taken for the end of the input (where poll can watch the
+descriptor), and a descriptor in non-blocking mode costs no byte. Every wait is bounded by a timeout.
 Usage: Descriptors_test.py [--crlf] [EMULATOR] PATH-TO-weekday (see TestSupport.py)
 
 The Windows program (--crlf, under Wine) has no pseudo-terminal to read: the
