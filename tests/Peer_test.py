@@ -4,6 +4,7 @@ and waits for the whole answer before it writes on, which deadlocks unless
 every prompt is out before the program waits.
 Usage: Peer_test.py [--crlf] [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
+import contextlib
 import subprocess
 import unittest
 
@@ -19,11 +20,28 @@ def read(stream, expected):
     return TestSupport.read_expected(stream.fileno(), expected, DEADLINE)
 
 
+@contextlib.contextmanager
+def on_pipes():
+    """The program with pipes for its standard input and output, ended at
+    the last."""
+    process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    try:
+        yield process
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        process.stdout.close()
+
+
 class Peer(unittest.TestCase):
+    def assert_ends_with_nothing_more(self, process):
+        self.assertEqual(process.wait(timeout=DEADLINE), 0)
+        self.assertEqual(process.stdout.read(), b"")
+
     def test_every_prompt_is_out_before_the_program_waits(self):
-        process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL)
-        try:
+        with on_pipes() as process:
             self.assertEqual(read(process.stdout, P), P)
             for typed, expected in ((b"2 23 2013\n", b"Saturday\n" + Q),
                                     (b"y\n", P),
@@ -39,22 +57,14 @@ class Peer(unittest.TestCase):
                 self.assertEqual(read(process.stdout, expected), expected)
             process.stdin.write(b"n\n")
             process.stdin.close()
-            self.assertEqual(process.wait(timeout=DEADLINE), 0)
-            self.assertEqual(process.stdout.read(), b"")
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            process.stdout.close()
+            self.assert_ends_with_nothing_more(process)
 
     def test_ctrl_z_ends_the_input_for_good(self):
         """The Windows program: input after a Ctrl-Z, in a later write, is
         never read."""
         if LINE_END != b"\r\n":
             self.skipTest("the Windows program's text input")
-        process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL)
-        try:
+        with on_pipes() as process:
             process.stdin.write(b"2 23 2013 y\r\n\x1a")
             process.stdin.flush()
             expected = (P + b"Saturday\n" + Q + P).replace(b"\n", LINE_END)
@@ -64,13 +74,7 @@ class Peer(unittest.TestCase):
                 process.stdin.close()
             except BrokenPipeError:  # it has ended, as it should
                 pass
-            self.assertEqual(process.wait(timeout=DEADLINE), 0)
-            self.assertEqual(process.stdout.read(), b"")
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            process.stdout.close()
+            self.assert_ends_with_nothing_more(process)
 
 
 if __name__ == "__main__":
