@@ -167,6 +167,20 @@ class OutputFailure(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr, b"")
 
+    def test_closed_pipe_ends_it_by_sigpipe(self):
+        if LINE_END == b"\r\n":
+            self.skipTest("Windows has no SIGPIPE")
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = subprocess.run(
+                PROGRAM, input=b"1 1 2000 y\n" * 100000, stdout=write_end,
+                stderr=subprocess.PIPE, timeout=60,
+                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_DFL))
+        finally:
+            os.close(write_end)
+        self.assertEqual((result.returncode, result.stderr), (-signal.SIGPIPE, b""))
+
     def test_closed_pipe_with_sigpipe_ignored(self):
         read_end, write_end = os.pipe()
         os.close(read_end)
