@@ -231,10 +231,10 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
 
 // Takes the digits at q into the mantissa while it has room, and passes over
 // the rest, noting in `dropped` where the first of them stood, where none
-// was dropped before (it is `end` until then). Returns the character after them. A digit a step:
-// where the loop ends is a branch that the processor predicts and runs
-// past, while an end worked out from the bytes themselves would hold up the
-// next number until they were loaded.
+// was dropped before (it is `end` until then). Returns the character after
+// them. A digit a step: where the loop ends is a branch that the processor
+// predicts and runs past, while an end worked out from the bytes themselves
+// would hold up the next number until they were loaded.
 const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa, std::int64_t& kept,
                        const char*& dropped) {
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
@@ -319,9 +319,11 @@ Scan scanDecimal(const char*& p, const char* end, LeadingDigits leading, Decimal
     return Scan::number;
 }
 
-// toDouble, inlined into the in-buffer reader, where the record then stays
-// in registers.
-inline bool convert(const Decimal& d, double& value) {
+// toDouble's body, inlined into the in-buffer reader, where the record then
+// stays in registers; the compiler would call toDouble there: it pays on the
+// rows "years of 17 to 19 digits" and "of 300 digits" of
+// bench/Instructions_bench.py.
+inline bool convertDecimal(const Decimal& d, double& value) {
     if (!d.dropped) {
         if (exactDecimal(d.mantissa, d.exponent, d.negative, value)) {
             return true;
@@ -360,13 +362,13 @@ inline bool convert(const Decimal& d, double& value) {
     if (scan != Scan::number) {
         return scan;
     }
-    return convert(d, value) ? Scan::number : Scan::notNumber;
+    return convertDecimal(d, value) ? Scan::number : Scan::notNumber;
 }
 
 }  // namespace
 
 bool toDouble(const Decimal& d, double& value) {
-    return convert(d, value);
+    return convertDecimal(d, value);
 }
 
 Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& value) {

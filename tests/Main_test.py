@@ -167,33 +167,30 @@ class OutputFailure(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr, b"")
 
+    @staticmethod
+    def run_on_closed_pipe(sigpipe):
+        """The program writing to a pipe whose reader has gone, with SIGPIPE's
+        disposition set to `sigpipe`."""
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            return subprocess.run(
+                PROGRAM, input=b"1 1 2000 y\n" * 100000, stdout=write_end,
+                stderr=subprocess.PIPE, timeout=60,
+                preexec_fn=lambda: signal.signal(signal.SIGPIPE, sigpipe))
+        finally:
+            os.close(write_end)
+
     def test_closed_pipe_ends_it_by_sigpipe(self):
         if LINE_END == b"\r\n":
             self.skipTest("Windows has no SIGPIPE")
-        read_end, write_end = os.pipe()
-        os.close(read_end)
-        try:
-            result = subprocess.run(
-                PROGRAM, input=b"1 1 2000 y\n" * 100000, stdout=write_end,
-                stderr=subprocess.PIPE, timeout=60,
-                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_DFL))
-        finally:
-            os.close(write_end)
+        result = self.run_on_closed_pipe(signal.SIG_DFL)
         self.assertEqual((result.returncode, result.stderr), (-signal.SIGPIPE, b""))
 
     def test_closed_pipe_with_sigpipe_ignored(self):
-        read_end, write_end = os.pipe()
-        os.close(read_end)
-        try:
-            result = subprocess.run(
-                PROGRAM, input=b"1 1 2000 y\n" * 100000, stdout=write_end,
-                stderr=subprocess.PIPE, timeout=60,
-                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
-        finally:
-            os.close(write_end)
+        result = self.run_on_closed_pipe(signal.SIG_IGN)
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr, b"")
-
 
 if __name__ == "__main__":
     ARGS = TestSupport.arguments(__doc__, lambda parser: parser.add_argument(
