@@ -17,11 +17,6 @@ static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of t
 // write before a text: at the start of the input it is dropped.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The answers that end the dialogue.
-bool isNo(char c) {
-    return c == 'n' || c == 'N';
-}
-
 // After platform::kWouldWait: waits until fd is ready, and says whether to
 // try again. A wait woken by something else lets the next call report what
 // it was; if that call would wait again, `woken` makes this give up rather
@@ -73,10 +68,10 @@ void Output::flush() {
 Input::Input(int fd, Output& output, std::size_t capacity)
     : fd_(fd),
       output_(output),
-      buffer_(new char[std::max(capacity, kByteOrderMark.size()) + sizeof kEndMark]),
+      buffer_(new char[std::max(capacity, kByteOrderMark.size()) + 2 * sizeof kEndMark]),
       capacity_(capacity) {
     next_ = end_ = buffer_.get();
-    buffer_[0] = kEndMark;
+    buffer_[0] = buffer_[1] = kEndMark;
 }
 
 bool Input::refill() {
@@ -91,7 +86,7 @@ bool Input::refill() {
     if (n > 0) {
         next_ = buffer_.get();
         end_ = next_ + n;
-        buffer_[static_cast<std::size_t>(n)] = kEndMark;
+        buffer_[static_cast<std::size_t>(n)] = buffer_[static_cast<std::size_t>(n) + 1] = kEndMark;
         return true;
     }
     return false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -20,11 +21,27 @@
 constexpr std::size_t kOutputCapacity = std::size_t{1024} * 1024;
 constexpr std::size_t kInputCapacity = std::size_t{64} * 1024;
 
+// A text of at most kSize bytes, kept in a block of kSize bytes, so that it
+// is copied whole with no call and no loop over its length.
+struct alignas(128) Piece {
+    static constexpr std::size_t kSize = 112;
+    std::array<char, kSize> bytes{};
+    std::size_t size = 0;  // [0, kSize]
+};
+
 class Output {
   public:
     explicit Output(int fd, std::size_t capacity = kOutputCapacity);
 
-    void write(std::string_view text) {
+    [[gnu::always_inline]] void write(const Piece& piece) {
+        if (Piece::kSize <= capacity_ - size_) {
+            std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
+            size_ += piece.size;
+        } else {
+            writeLong({piece.bytes.data(), piece.size});
+        }
+    }
+    [[gnu::always_inline]] void write(std::string_view text) {
         if (text.size() <= capacity_ - size_) {
             std::memcpy(buffer_.get() + size_, text.data(), text.size());
             size_ += text.size();
@@ -40,7 +57,7 @@ class Output {
     }
 
   private:
-    void writeLong(std::string_view text);
+    [[gnu::noinline]] void writeLong(std::string_view text);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
@@ -57,6 +74,17 @@ enum class Read {
 
 enum class Answer { no, other, ended };  // ended as Read::ended
 
+// The numbers of a date, as many as a line of the common shape ("2 23 2013",
+// then "y") gave, and the answer after them.
+struct CommonDate {
+    static constexpr std::size_t kDate = 3;       // all three numbers read
+    static constexpr std::size_t kWholeLine = 4;  // and the answer
+    std::uint32_t month;                          // [0, 10^9), as is day
+    std::uint32_t day;
+    std::uint64_t year;  // [0, 10^18], a whole number a double holds
+    Answer answer;
+};
+
 class Input {
   public:
     // Reads fd in pieces of up to `capacity` bytes; before a read that would
@@ -69,6 +97,47 @@ class Input {
     Read number(double& value);
     // Skips white space, then reads one word: "n" or "N", or anything else.
     Answer answer();
+    // As answer(), where the bytes read hold the whole answer as one byte of
+    // white space, a word of one byte and one byte of white space: true, with
+    // the word read; else false, with nothing read.
+    bool answerInBuffer(Answer& answer) {
+        const char* const p = next_;
+        // The end marks are no space, so none of them is taken for one.
+        if (!isSpace(p[0]) || isSpace(p[1]) || !isSpace(p[2])) {
+            return false;
+        }
+        answer = isNo(p[1]) ? Answer::no : Answer::other;
+        next_ = p + 2;
+        return true;
+    }
+    // Reads the start of a line of the common shape, as far as the bytes
+    // read hold it: at most one byte of white space, three whole numbers,
+    // the month and the day of 1 to 9 digits and the year of 1 to 18, each
+    // followed by one byte of white space, and a word of one byte followed by
+    // white space. Reads into `date` what number() and then answer() would
+    // read of it, and says how much: a count of numbers, or kWholeLine. What
+    // it does not read is left as it stands.
+    std::size_t commonDate(CommonDate& date) {
+        const char* p = next_ + isSpace(*next_);
+        std::size_t read = 0;
+        if (commonNumber<kCommonDigits>(p, date.month)) {
+            ++read;
+            if (commonNumber<kCommonDigits>(p, date.day)) {
+                ++read;
+                if (commonNumber<kMantissaDigits>(p, date.year)) {
+                    date.year = nearestDouble(date.year);  // as number() reads it
+                    ++read;
+                    if (!isSpace(p[0]) && isSpace(p[1])) {  // the end marks are no space
+                        date.answer = isNo(p[0]) ? Answer::no : Answer::other;
+                        ++p;
+                        ++read;
+                    }
+                }
+            }
+        }
+        next_ = p;
+        return read;
+    }
     // Drops the rest of the current line, its line end included.
     void skipLine();
     // True once a read has failed with an error, not at the end of the
@@ -78,6 +147,37 @@ class Input {
     }
 
   private:
+    // The most digits of a number of the common shape: below 10^9 < 2^32.
+    static constexpr std::size_t kCommonDigits = 9;
+    // The whole number of 1 to `digits` digits at p, followed by one byte
+    // of white space: its value, and p moved past that byte; false, with p
+    // unmoved, for anything else. The end mark is neither digit nor space.
+    template <std::size_t digits, typename Whole>
+    static bool commonNumber(const char*& p, Whole& value) {
+        Whole number = digitValue(p[0]);
+        if (number > 9) {
+            return false;
+        }
+        std::size_t length = 1;
+#pragma GCC unroll 18
+        for (; length < digits; ++length) {
+            const unsigned digit = digitValue(p[length]);
+            if (digit > 9) {
+                break;
+            }
+            number = number * 10 + digit;
+        }
+        if (!isSpace(p[length])) {  // a digit too many, or anything else
+            return false;
+        }
+        value = number;
+        p += length + 1;
+        return true;
+    }
+    // The answers that end the dialogue.
+    static bool isNo(char c) {
+        return c == 'n' || c == 'N';
+    }
     // The classic locale's white space.
     static bool isSpace(char c) {
         return kSpaces[static_cast<unsigned char>(c)];

@@ -25,73 +25,123 @@ enum class DateRead {
     cutShort,    // the input ended, or failed, after the month or the day
 };
 
-DateRead readDate(Input& input, double& month, double& day, double& year) {
+// Reads the numbers of a date from the `first` on, those before it read
+// already as `wholes`.
+DateRead readDate(Input& input, const CommonDate& common, std::size_t first,
+                  std::array<double, 3>& numbers) {
     // Unrolled, each number keeps its place in a register with no loop to
-    // count, on the path every date takes (the row "common" of
-    // bench/Instructions_bench.py).
+    // count (the row "signs" of bench/Instructions_bench.py).
 #pragma GCC unroll 3
-    for (double* const number : {&month, &day, &year}) {
-        switch (input.number(*number)) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i < first) {
+            numbers[i] = i == 0 ? common.month : common.day;
+            continue;
+        }
+        switch (input.number(numbers[i])) {
             case Read::ok:
                 break;
             case Read::unreadable:
                 return DateRead::unreadable;
             case Read::ended:
-                return number == &month ? DateRead::none : DateRead::cutShort;
+                return i == 0 ? DateRead::none : DateRead::cutShort;
         }
     }
     return DateRead::read;
 }
 
+// A text as a Piece.
+Piece pieceOf(std::string_view text) {
+    Piece piece;
+    piece.size = text.copy(piece.bytes.data(), piece.bytes.size());
+    return piece;
+}
+
 // What follows a date whose weekday number is w, for w in [0, 7]: the
-// weekday's name and a line end, where w has a name, then the question.
-// Made once, so that each pass writes one piece after its date.
-std::array<std::string, 8> makeReplies() {
-    std::array<std::string, 8> replies;
+// weekday's name and a line end, where w has a name, then the question;
+// and the same with the next date's prompt after it, for a date whose
+// answer is at hand. Made once, so that each pass writes one piece after its
+// date.
+struct Reply {
+    Piece last;
+    Piece thenPrompt;
+};
+
+std::array<Reply, 8> makeReplies() {
+    std::array<Reply, 8> replies;
     for (std::int32_t w = 0; w < 8; ++w) {
-        std::string& reply = replies[static_cast<std::size_t>(w)];
+        std::string reply;
         const std::string_view name = dayName(w);
         if (!name.empty()) {
             reply += name;
             reply += '\n';
         }
         reply += kAgainPrompt;
+        Reply& row = replies[static_cast<std::size_t>(w)];
+        row.last = pieceOf(reply);
+        row.thenPrompt = pieceOf(reply + std::string(kDatePrompt));
     }
     return replies;
+}
+static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size() <= Piece::kSize);
+
+const Reply& replyTo(const std::array<Reply, 8>& replies, std::int32_t w) {
+    return replies[static_cast<std::size_t>(w >= 1 && w <= 7 ? w : 0)];
 }
 
 }  // namespace
 
-int main() {
+// Hot: GCC takes a function called once for cold, and would copy the
+// replies with rep movs and divide with div (every row of
+// bench/Instructions_bench.py).
+[[gnu::hot]] int main() {
     Output output(platform::kStandardOutput);
     Input input(platform::kStandardInput, output);
-    double month = 0;
-    double day = 0;
-    double year = 0;
     int status = 0;
-    const std::array<std::string, 8> replies = makeReplies();
+    const std::array<Reply, 8> replies = makeReplies();
+    output.write(kDatePrompt);
     while (!output.failed()) {
-        output.write(kDatePrompt);
-        const DateRead date = readDate(input, month, day, year);
-        if (date == DateRead::none) {
-            break;
-        }
-        if (date == DateRead::cutShort) {
-            status = kInputEndedInDate;
-            break;
-        }
-        if (date == DateRead::unreadable) {
-            input.skipLine();
-            continue;
+        // The start of a line of the common shape, as far as the bytes read
+        // hold it, then the rest of the date as it stands.
+        CommonDate common{};
+        const std::size_t read = input.commonDate(common);
+        std::int32_t w = 0;
+        if (read >= CommonDate::kDate) {
+            w = wholeDayOfWeek(common.month, common.day, common.year);
+        } else {
+            std::array<double, 3> numbers;  // set by readDate where it reads a date
+            const DateRead date = readDate(input, common, read, numbers);
+            if (date == DateRead::none) {
+                break;
+            }
+            if (date == DateRead::cutShort) {
+                status = kInputEndedInDate;
+                break;
+            }
+            if (date == DateRead::unreadable) {
+                input.skipLine();
+                output.write(kDatePrompt);
+                continue;
+            }
+            w = dayOfWeek(numbers[0], numbers[1], numbers[2]);
         }
 
         // The weekday's name on a line of its own, if it has one, then the
-        // question.
-        const std::int32_t w = dayOfWeek(month, day, year);
-        output.write(replies[static_cast<std::size_t>(w >= 1 && w <= 7 ? w : 0)]);
+        // question: with the next prompt, where the answer is at hand.
+        const Reply& reply = replyTo(replies, w);
+        Answer answer = common.answer;
+        if (read == CommonDate::kWholeLine || input.answerInBuffer(answer)) {
+            if (answer == Answer::no) {
+                output.write(reply.last);
+                break;
+            }
+            output.write(reply.thenPrompt);
+            continue;
+        }
+        output.write(reply.last);
         if (input.answer() != Answer::other) {
             break;  // "n", "N", or the input ended or failed
         }
+        output.write(kDatePrompt);
     }
     output.flush();
     return output.failed() || input.failed() ? kReadOrWriteFailed : status;

@@ -182,6 +182,33 @@ struct LeadingDigits {
     std::uint64_t value;
 };
 
+// The double nearest to a whole number below 2^63, ties to even, as a
+// conversion rounds it, but worked in integers, so that no excess precision
+// (x87's) can keep the bits it drops: below 2^53, the number itself.
+constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
+    int dropped = 0;  // the bits past the 53 a double holds, [0, 10]
+    while (whole >> (53 + dropped) != 0) {
+        ++dropped;
+    }
+    if (dropped == 0) {
+        return whole;
+    }
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    const std::uint64_t rest = whole & ((half << 1) - 1);
+    std::uint64_t kept = whole >> dropped;
+    kept += rest > half || (rest == half && (kept & 1) != 0);
+    return kept << dropped;
+}
+
+// True where the digits at p, as a digit loop passed over them, are a whole
+// number of 1 to kMantissaDigits digits that ends there: the character after
+// them does not continue its whole part.
+inline bool isShortWhole(const char* p, LeadingDigits digits) {
+    // 1 to kMantissaDigits digits, in one comparison.
+    return static_cast<std::size_t>(digits.end - p - 1) < kMantissaDigits &&
+           !continuesWholePart(*digits.end);
+}
+
 // Reads at p a whole number of 1 to kMantissaDigits digits, as
 // NumberScanner would read it, and moves p past it; false, with p unmoved,
 // where the text at p is no such number, and `digits` tells what it passed
@@ -194,9 +221,8 @@ inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits)
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
         whole = whole * 10 + digit;
     }
-    // 1 to kMantissaDigits digits, in one comparison.
-    if (static_cast<std::size_t>(q - p - 1) >= kMantissaDigits || continuesWholePart(*q)) {
-        digits = {q, whole};
+    digits = {q, whole};
+    if (!isShortWhole(p, digits)) {
         return false;
     }
     value = static_cast<double>(static_cast<std::int64_t>(whole));  // the cheaper conversion

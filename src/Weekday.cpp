@@ -32,7 +32,7 @@ constexpr std::int64_t kLargestSmall = (std::int64_t{1} << 32) - 1;
 // (a month typed as 13 or 14 moves the year too). The year is lowered in the
 // sum, after any reduction, where the 1 cannot be lost to rounding.
 template <typename Number>
-bool countFromMarch(Number& month) {
+constexpr bool countFromMarch(Number& month) {
     if (month == 1) {
         month = 13;
     } else if (month == 2) {
@@ -242,6 +242,68 @@ std::int32_t dayOfWeek(double month, double day, double year) {
         return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
     }
     return anyDayOfWeek(month, day, year);
+}
+
+namespace {
+
+// The months with a row: every month of the year, and 13 and 14.
+constexpr std::uint32_t kTabledMonths = 16;
+
+// For a month m in [0, kTabledMonths): z's month term mod 7, after January
+// and February have become 13 and 14, and whether m's year is the one
+// before. From weekdaySum itself, at compile time: its year terms for a year
+// of 0 are those of 400, a multiple of 7.
+struct MonthRow {
+    std::uint8_t term;        // [0, 6]
+    std::uint8_t yearBefore;  // 0 or 1
+};
+constexpr auto kMonthRows = [] {
+    std::array<MonthRow, kTabledMonths> rows{};
+    for (std::uint64_t m = 0; m < kTabledMonths; ++m) {
+        std::uint64_t month = m;
+        const bool yearBefore = countFromMarch(month);
+        rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
+                   static_cast<std::uint8_t>(yearBefore)};
+    }
+    return rows;
+}();
+
+// z's year terms mod 7, less those of a year of 0, at i for a year
+// congruent to i - 1, i in [0, kYearPeriod]: row i - yearBefore for a year
+// y in [0, kYearPeriod) counted from y. With those of the year's period, a
+// multiple of 7, they are those of any year congruent to i - 1.
+constexpr auto kYearTerms = [] {
+    std::array<std::uint8_t, kYearPeriod + 1> terms{};
+    for (std::uint64_t i = 0; i <= kYearPeriod; ++i) {
+        const std::uint64_t y = i + kYearPeriod - 1;  // congruent to i - 1, and not below 0
+        terms[i] = static_cast<std::uint8_t>((weekdaySum<std::uint64_t>(0, 0, 0, y, false) -
+                                              weekdaySum<std::uint64_t>(0, 0, 0, 0, false)) %
+                                             7);
+    }
+    return terms;
+}();
+
+// (z + 5) mod 7 + 1, as weekdayOf, for z below 2^31: the quotient by a
+// multiplication that is exact there, where the compiler's own, exact for
+// every 32-bit z, takes a few more steps.
+constexpr std::int32_t smallWeekdayOf(std::uint32_t z) {
+    const std::uint64_t shifted = std::uint64_t{z} + 5;
+    const std::uint64_t quotient = shifted * 0x124924925 >> 35;  // ceil(2^35 / 7)
+    return static_cast<std::int32_t>(shifted - 7 * quotient + 1);
+}
+
+}  // namespace
+
+// Two table rows and one remainder by a constant, with no division
+// instruction and no branch between the months (the row "common" of
+// bench/Instructions_bench.py).
+std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
+    if (month >= kTabledMonths) {
+        return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, year % kYearPeriod, false));
+    }
+    const MonthRow row = kMonthRows[month];
+    const std::uint64_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
+    return smallWeekdayOf(row.term + day + kYearTerms[i]);  // below 10^9 + 12
 }
 
 std::string_view dayName(std::int32_t w) {
