@@ -7,6 +7,8 @@ to a regular file. The times of:
   baseline    the same dialogue on synced standard streams, flushed per name
   date -f     GNU date naming the same dates from ISO text
   cat         cat moving the session's input and output bytes (the floor)
+  .. > null   the program and cat again, each writing to /dev/null, where
+              no file's pages cost the kernel time
 
 The program and cat run in turn, and each one's best of 15 rounds counts, so
 that a busy spell of the machine falls on both alike; the slow baseline and
@@ -88,6 +90,9 @@ def main():
         times["weekday"], times["cat"] = best_of_rounds(
             [([weekday], path("session"), path("out")),
              (["cat", path("input+output")], "/dev/null", path("out.cat"))])
+        times["weekday > null"], times["cat > null"] = best_of_rounds(
+            [([weekday], path("session"), "/dev/null"),
+             (["cat", path("input+output")], "/dev/null", "/dev/null")])
         times["baseline"] = best([baseline], path("session"), path("out.baseline"))
         with open(path("out.baseline"), "rb") as f:
             if f.read() != expected:
@@ -108,10 +113,11 @@ def main():
 
     print(f"session of {count} dates: {len(text)} bytes in, {len(expected)} bytes out")
     for name, seconds in times.items():
-        print(f"  {name:9} {seconds * 1000:9.1f} ms  {count / seconds / 1e6:7.2f} M dates/s")
+        print(f"  {name:14} {seconds * 1000:9.1f} ms  {count / seconds / 1e6:7.2f} M dates/s")
     print(f"weekday vs date -f:  {times['date -f'] / times['weekday']:6.1f} times the throughput")
     print(f"weekday vs baseline: {times['baseline'] / times['weekday']:6.1f} times the throughput")
     print(f"weekday vs cat:      {times['weekday'] / times['cat']:6.2f} times the time")
+    print(f"  to /dev/null:      {times['weekday > null'] / times['cat > null']:6.2f} times the time")
     print(f"peak memory: {small_peak / 1024:.1f} MiB for 10 dates, "
           f"{large_peak / 1024:.1f} MiB for {10 * count}")
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReaderOracle.hpp"
@@ -158,6 +160,145 @@ TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
             EXPECT_EQ(answers, c.answers) << '"' << c.text << '"';
         }
     }
+}
+
+// What the dialogue reads of a text, date by date: each date's numbers
+// ("ok <bits>"), or "bad" with the rest of its line dropped, then the
+// answer, to the end. By the general readers alone, or with the common
+// line's reader first and the general ones going on from where it stopped,
+// as the dialogue reads.
+Trace dialogueTrace(const std::string& text, std::size_t capacity, bool common) {
+    TextFile file(text);
+    Output output(-1, 1);  // never written: the input is a file
+    Input input(file.fd(), output, capacity);
+    Trace trace;
+    const auto answer = [&trace](Answer a) {
+        trace.push_back(a == Answer::no ? "no" : a == Answer::other ? "other" : "ended");
+        return a != Answer::ended;
+    };
+    for (;;) {
+        CommonDate date{};
+        const std::size_t read = common ? input.commonDate(date) : 0;
+        std::array<double, 3> numbers = {static_cast<double>(date.month),
+                                         static_cast<double>(date.day),
+                                         static_cast<double>(date.year)};
+        bool bad = false;
+        for (std::size_t i = read; i < numbers.size() && !bad; ++i) {
+            switch (input.number(numbers[i])) {
+                case Read::ok:
+                    break;
+                case Read::unreadable:
+                    bad = true;
+                    break;
+                case Read::ended:
+                    trace.push_back("end after " + std::to_string(i));
+                    return trace;
+            }
+        }
+        if (bad) {
+            trace.push_back("bad");
+            input.skipLine();
+            continue;
+        }
+        for (const double number : numbers) {
+            trace.push_back(okEntry(number));
+        }
+        Answer early{};
+        if (read == CommonDate::kWholeLine) {
+            answer(date.answer);
+        } else if (common && input.answerInBuffer(early)) {
+            answer(early);
+        } else if (!answer(input.answer())) {
+            return trace;
+        }
+    }
+}
+
+// Lines of the common shape and their neighbours: a leading zero, a sign, a
+// tenth digit, a 19th digit of the year, a year that a double rounds, tabs
+// and line ends of every kind for the blanks, blanks doubled or missing,
+// answers of one letter, words, and answers run into the next date.
+const char* const kCommonNeighbours[] = {
+    "2 23 2013\ny\n",
+    "2 23 2013\nn\n",
+    "2 23 2013\nN\n",
+    "2 23 2013\nno\n",
+    "2 23 2013\nny\n",
+    "2 23 2013\ny 3 1 2000\nn\n",
+    "2 23 2013\ny3 1 2000\nn\n",
+    "02 023 02013\ny\n",
+    "+2 23 2013\ny\n",
+    "2 -23 2013\ny\n",
+    "2 23 +2013\ny\n",
+    "123456789 987654321 999999999999999999\ny\n",
+    "1234567890 1 1\ny\n",
+    "1 9999999999 1\ny\n",
+    "1 1 1234567890123456789\ny\n",
+    "1 1 9007199254740993\ny\n",
+    "1 1 999999999999999999\ny\n",
+    "2\t23\t2013\ty\t",
+    "2 23 2013\r\ny\r\n",
+    "2\v23\f2013\n\ny\n",
+    "2  23 2013\ny\n",
+    "2 23 2013\n y\n",
+    "2 23 2013 y\n",
+    "2 23 2013\nyes\n",
+    "2.0 23 2013\ny\n",
+    "2 23.5 2013\ny\n",
+    "2 23 2013.5\ny\n",
+    "2 23 2013e0\ny\n",
+    "2 23 2013x\ny\n",
+    "2e 23 2013\ny\n",
+    "2 23\n",
+    "2 23 2013",
+    "2 23 2013\n",
+    "2 23 2013\ny",
+    "2 23 2013\nyes",
+};
+
+// Bytes before a line: whole lines of the common shape, the last with as
+// many leading zeros in its year as make `length` bytes (at least 8).
+std::string linesBefore(std::size_t length) {
+    const std::size_t zeros = (length - 8) % 8;
+    std::string lines;
+    for (std::size_t i = 0; i < (length - 8 - zeros) / 8; ++i) {
+        lines += "1 1 1\ny\n";
+    }
+    return lines + "1 1 " + std::string(zeros, '0') + "1\ny\n";
+}
+
+TEST(Input, CommonLinesReadAsTheGeneralReadersReadThemAtEveryOffsetOfARead) {
+    for (const char* line : kCommonNeighbours) {
+        const std::string text = line;
+        // At every offset against the end of a read: within the first reads
+        // at the small sizes, and across the end of the first whole buffer.
+        std::vector<std::pair<std::size_t, std::size_t>> placings;
+        for (const std::size_t capacity : kReadSizes) {
+            if (capacity < kInputCapacity) {
+                for (std::size_t before = 8; before < 16; ++before) {
+                    placings.emplace_back(capacity, before);
+                }
+            }
+        }
+        for (std::size_t back = 0; back <= text.size() + 2; ++back) {
+            placings.emplace_back(kInputCapacity, kInputCapacity - back);
+        }
+        for (const auto& [capacity, before] : placings) {
+            const std::string session = linesBefore(before) + text + text;
+            ASSERT_EQ(dialogueTrace(session, capacity, true), dialogueTrace(session, capacity, false))
+                << '"' << text << "\" after " << before << " bytes, read " << capacity
+                << " bytes at a time";
+        }
+    }
+}
+
+TEST(Input, TakesNoByteAfterTheEndOfARead) {
+    // Read 4 bytes at a time, the last read of 2 ends after the year, and
+    // the byte after its end mark is a blank the read before left there:
+    // the input ends where the answer would begin.
+    const std::string text = "1 2 3\ny\n1 2 3\n";
+    EXPECT_EQ(dialogueTrace(text, 4, true), dialogueTrace(text, 4, false));
+    EXPECT_EQ(dialogueTrace(text, 4, true).back(), "ended");
 }
 
 TEST(Input, SkipLineDropsThroughTheLineEndOnly) {

@@ -370,3 +370,39 @@ TEST(DayName, NamesOnlyOneToSeven) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every table row of the whole-number path (months 0 to 15, and those past
+// it), every year of two periods and the years at the edges of 32 and 64
+// bits, against the sum in doubles (exact below 2^45) and the 128-bit
+// calendar (months 1 to 14).
+TEST(WholeDayOfWeek, EveryTabledMonthAndReducedYearMatchesExactReferences) {
+    const std::uint32_t days[] = {0, 1, 28, 31, 999'999'999};
+    for (std::uint32_t m = 0; m < 40; ++m) {
+        for (const std::uint32_t d : days) {
+            for (std::uint64_t y = 0; y < 800; ++y) {
+                ASSERT_EQ(wholeDayOfWeek(m, d, y), dayOfWeekInDoubles(m, d, static_cast<double>(y)))
+                    << m << ' ' << d << ' ' << y;
+            }
+        }
+    }
+    const std::uint64_t years[] = {(std::uint64_t{1} << 31) - 1, std::uint64_t{1} << 31,
+                                   (std::uint64_t{1} << 32) - 1, std::uint64_t{1} << 32,
+                                   std::uint64_t{1} << 53,       999'999'999'999'999'872,
+                                   1'000'000'000'000'000'000};
+    for (const std::uint64_t y : years) {
+        for (std::uint32_t m = 1; m <= 14; ++m) {
+            for (const std::uint32_t d : days) {
+                const std::uint32_t month1To12 = m > 12 ? m - 12 : m;
+                const Exact date =
+                    daysFromCivil(Exact::ofWhole(static_cast<double>(y)), month1To12, 1) + d - 1;
+                const auto expected = static_cast<std::int32_t>(floorMod(date + 3, 7) + 1);
+                ASSERT_EQ(wholeDayOfWeek(m, d, y), expected) << m << ' ' << d << ' ' << y;
+                ASSERT_EQ(dayOfWeek(m, d, static_cast<double>(y)), expected);
+            }
+        }
+    }
+}
+
+}  // namespace
