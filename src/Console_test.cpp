@@ -285,7 +285,8 @@ TEST(Input, CommonLinesReadAsTheGeneralReadersReadThemAtEveryOffsetOfARead) {
         }
         for (const auto& [capacity, before] : placings) {
             const std::string session = linesBefore(before) + text + text;
-            ASSERT_EQ(dialogueTrace(session, capacity, true), dialogueTrace(session, capacity, false))
+            ASSERT_EQ(dialogueTrace(session, capacity, true),
+                      dialogueTrace(session, capacity, false))
                 << '"' << text << "\" after " << before << " bytes, read " << capacity
                 << " bytes at a time";
         }

@@ -303,7 +303,7 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
     }
     const MonthRow row = kMonthRows[month];
     const std::uint64_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
-    return smallWeekdayOf(row.term + day + kYearTerms[i]);  // below 10^9 + 12
+    return smallWeekdayOf(row.term + day + kYearTerms[i]);            // below 10^9 + 12
 }
 
 std::string_view dayName(std::int32_t w) {
