@@ -284,7 +284,9 @@ TEST(Input, CommonLinesReadAsTheGeneralReadersReadThemAtEveryOffsetOfARead) {
             placings.emplace_back(kInputCapacity, kInputCapacity - back);
         }
         for (const auto& [capacity, before] : placings) {
-            const std::string session = linesBefore(before) + text + text;
+            std::string session = linesBefore(before);
+            session += text;
+            session += text;
             ASSERT_EQ(dialogueTrace(session, capacity, true),
                       dialogueTrace(session, capacity, false))
                 << '"' << text << "\" after " << before << " bytes, read " << capacity
