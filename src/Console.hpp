@@ -154,8 +154,8 @@ class Input {
     // unmoved, for anything else. The end mark is neither digit nor space.
     template <std::size_t digits, typename Whole>
     static bool commonNumber(const char*& p, Whole& value) {
-        Whole number = digitValue(p[0]);
-        if (number > 9) {
+        Whole whole = digitValue(p[0]);
+        if (whole > 9) {
             return false;
         }
         std::size_t length = 1;
@@ -165,12 +165,12 @@ class Input {
             if (digit > 9) {
                 break;
             }
-            number = number * 10 + digit;
+            whole = whole * 10 + digit;
         }
         if (!isSpace(p[length])) {  // a digit too many, or anything else
             return false;
         }
-        value = number;
+        value = whole;
         p += length + 1;
         return true;
     }

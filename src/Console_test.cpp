@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,9 +202,7 @@ Trace dialogueTrace(const std::string& text, std::size_t capacity, bool common) 
             input.skipLine();
             continue;
         }
-        for (const double number : numbers) {
-            trace.push_back(okEntry(number));
-        }
+        std::transform(numbers.begin(), numbers.end(), std::back_inserter(trace), okEntry);
         Answer early{};
         if (read == CommonDate::kWholeLine) {
             answer(date.answer);
