@@ -259,7 +259,7 @@ struct MonthRow {
 };
 constexpr auto kMonthRows = [] {
     std::array<MonthRow, kTabledMonths> rows{};
-    for (std::uint64_t m = 0; m < kTabledMonths; ++m) {
+    for (std::size_t m = 0; m < kTabledMonths; ++m) {
         std::uint64_t month = m;
         const bool yearBefore = countFromMarch(month);
         rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
@@ -274,7 +274,7 @@ constexpr auto kMonthRows = [] {
 // multiple of 7, they are those of any year congruent to i - 1.
 constexpr auto kYearTerms = [] {
     std::array<std::uint8_t, kYearPeriod + 1> terms{};
-    for (std::uint64_t i = 0; i <= kYearPeriod; ++i) {
+    for (std::size_t i = 0; i <= kYearPeriod; ++i) {
         const std::uint64_t y = i + kYearPeriod - 1;  // congruent to i - 1, and not below 0
         terms[i] = static_cast<std::uint8_t>((weekdaySum<std::uint64_t>(0, 0, 0, y, false) -
                                               weekdaySum<std::uint64_t>(0, 0, 0, 0, false)) %
@@ -302,8 +302,9 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
         return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, year % kYearPeriod, false));
     }
     const MonthRow row = kMonthRows[month];
-    const std::uint64_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
-    return smallWeekdayOf(row.term + day + kYearTerms[i]);            // below 10^9 + 12
+    const std::size_t i =
+        static_cast<std::size_t>(year % kYearPeriod) + 1 - row.yearBefore;  // [0, kYearPeriod]
+    return smallWeekdayOf(row.term + day + kYearTerms[i]);                  // below 10^9 + 12
 }
 
 std::string_view dayName(std::int32_t w) {
