@@ -22,7 +22,8 @@ constexpr std::size_t kOutputCapacity = std::size_t{1024} * 1024;
 constexpr std::size_t kInputCapacity = std::size_t{64} * 1024;
 
 // A text of at most kSize bytes, kept in a block of kSize bytes, so that it
-// is copied whole with no call and no loop over its length.
+// is copied whole with no call and no loop over its length, and 128 bytes
+// apart in a table of them (every row of bench/Instructions_bench.py).
 struct alignas(128) Piece {
     static constexpr std::size_t kSize = 112;
     std::array<char, kSize> bytes{};
@@ -99,7 +100,9 @@ class Input {
     Answer answer();
     // As answer(), where the bytes read hold the whole answer as one byte of
     // white space, a word of one byte and one byte of white space: true, with
-    // the word read; else false, with nothing read.
+    // the word read; else false, with nothing read. An answer at hand lets
+    // the dialogue write the question and the next prompt as one piece (the
+    // rows "signs" to "years of 300 digits" of bench/Instructions_bench.py).
     bool answerInBuffer(Answer& answer) {
         const char* const p = next_;
         // The end marks are no space, so none of them is taken for one.
@@ -116,7 +119,11 @@ class Input {
     // followed by one byte of white space, and a word of one byte followed by
     // white space. Reads into `date` what number() and then answer() would
     // read of it, and says how much: a count of numbers, or kWholeLine. What
-    // it does not read is left as it stands.
+    // it does not read is left as it stands, for those to go on from: only
+    // the number it stopped in is read again. The separators and the answer
+    // are read in the pass over the digits, and the numbers stay integers
+    // (the rows "common", "years of 11 to 15 digits" and "years of 16
+    // digits" of bench/Instructions_bench.py).
     std::size_t commonDate(CommonDate& date) {
         const char* p = next_ + isSpace(*next_);
         std::size_t read = 0;
@@ -202,11 +209,9 @@ class Input {
     long dropByteOrderMark(long n);
     // A number that is not a short whole one: read in one pass where it lies
     // wholly in the buffer, else a character at a time, as what the next
-    // read brings decides it. The rare second is kept out of line, so that
-    // the others save no registers (the row "common" of
-    // bench/Instructions_bench.py).
+    // read brings decides it.
     Read otherNumber(LeadingDigits digits, double& value);
-    [[gnu::noinline]] Read numberAcrossReads(double& value);
+    Read numberAcrossReads(double& value);
     // False at the end of the input.
     bool skipSpace() {
         return skipSpaceInBuffer() || skipSpaceAcrossReads();
@@ -233,7 +238,9 @@ class Input {
     // white space nor a digit, so that a scan over either stops at the end
     // of the bytes read with no bound check of its own, and a character that
     // continues a number, so that scanShortWhole leaves a number cut by the
-    // end of a read to the scanner.
+    // end of a read to the scanner. end_[1] is kEndMark too, so that a look
+    // two bytes ahead for white space (answerInBuffer, commonDate) needs no
+    // bound check either.
     const char* next_;
     const char* end_;
     bool atStart_ = true;  // no byte read yet

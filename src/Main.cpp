@@ -26,7 +26,7 @@ enum class DateRead {
 };
 
 // Reads the numbers of a date from the `first` on, those before it read
-// already as `wholes`.
+// already into `common`.
 DateRead readDate(Input& input, const CommonDate& common, std::size_t first,
                   std::array<double, 3>& numbers) {
     // Unrolled, each number keeps its place in a register with no loop to

@@ -195,10 +195,7 @@ int floorOf13Times(double r) {
 // which is the fraction less 1 where r < 0. The floors of year / 4, / 100
 // and / 400 see only floor(year); the day's and the year's fractions add
 // floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
-// Out of line, so that the common case saves no registers: it pays on the
-// row "common" of bench/Instructions_bench.py, at a cost on "decimal days"
-// and "years of 300 digits".
-[[gnu::noinline]] std::int32_t anyDayOfWeek(double month, double day, double year) {
+std::int32_t anyDayOfWeek(double month, double day, double year) {
     const bool yearBefore = countFromMarch(month);
     // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
     // 64-bit integers.
