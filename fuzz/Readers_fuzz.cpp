@@ -2,7 +2,8 @@
 // (scanShortWhole then scanNumber) and Input (after a byte-order mark that
 // begins the bytes) read numbers exactly as the standard extraction does:
 // where it succeeds, the same value bit for bit after the same characters;
-// where it fails, a failure.
+// where it fails, a failure; and the common line's reader reads dates and
+// answers as the general readers do.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         test_support::inputTrace(text, kInputCapacity) != expected) {
         std::fputs("Input differs from the standard extraction\n", stderr);
         std::abort();
+    }
+    // The common line's reader first, as the dialogue reads, against the
+    // general readers alone.
+    for (const std::size_t capacity : {small, kInputCapacity}) {
+        if (test_support::dialogueTrace(text, capacity, true) !=
+            test_support::dialogueTrace(text, capacity, false)) {
+            std::fputs("The common line's reader differs from the general readers\n", stderr);
+            std::abort();
+        }
     }
     return 0;
 }

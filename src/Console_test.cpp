@@ -16,6 +16,7 @@ namespace {
 // Byte counts per read: a token straddles reads at every size but the last.
 constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, kInputCapacity};
 
+using test_support::dialogueTrace;
 using test_support::inputTrace;
 using test_support::okEntry;
 using test_support::standardTrace;
@@ -160,56 +161,6 @@ TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
                 answers.push_back(input.answer());
             }
             EXPECT_EQ(answers, c.answers) << '"' << c.text << '"';
-        }
-    }
-}
-
-// What the dialogue reads of a text, date by date: each date's numbers
-// ("ok <bits>"), or "bad" with the rest of its line dropped, then the
-// answer, to the end. By the general readers alone, or with the common
-// line's reader first and the general ones going on from where it stopped,
-// as the dialogue reads.
-Trace dialogueTrace(const std::string& text, std::size_t capacity, bool common) {
-    TextFile file(text);
-    Output output(-1, 1);  // never written: the input is a file
-    Input input(file.fd(), output, capacity);
-    Trace trace;
-    const auto answer = [&trace](Answer a) {
-        trace.push_back(a == Answer::no ? "no" : a == Answer::other ? "other" : "ended");
-        return a != Answer::ended;
-    };
-    for (;;) {
-        CommonDate date{};
-        const std::size_t read = common ? input.commonDate(date) : 0;
-        std::array<double, 3> numbers = {static_cast<double>(date.month),
-                                         static_cast<double>(date.day),
-                                         static_cast<double>(date.year)};
-        bool bad = false;
-        for (std::size_t i = read; i < numbers.size() && !bad; ++i) {
-            switch (input.number(numbers[i])) {
-                case Read::ok:
-                    break;
-                case Read::unreadable:
-                    bad = true;
-                    break;
-                case Read::ended:
-                    trace.push_back("end after " + std::to_string(i));
-                    return trace;
-            }
-        }
-        if (bad) {
-            trace.push_back("bad");
-            input.skipLine();
-            continue;
-        }
-        std::transform(numbers.begin(), numbers.end(), std::back_inserter(trace), okEntry);
-        Answer early{};
-        if (read == CommonDate::kWholeLine) {
-            answer(date.answer);
-        } else if (common && input.answerInBuffer(early)) {
-            answer(early);
-        } else if (!answer(input.answer())) {
-            return trace;
         }
     }
 }

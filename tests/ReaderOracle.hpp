@@ -2,8 +2,11 @@
 // with the standard extraction of a double in the classic locale.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -162,6 +165,56 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
             case Read::ended:
                 trace.push_back("end");
                 return trace;
+        }
+    }
+}
+
+// What the dialogue reads of a text, date by date: each date's numbers
+// ("ok <bits>"), or "bad" with the rest of its line dropped, then the
+// answer, to the end. By the general readers alone, or with the common
+// line's reader first and the general ones going on from where it stopped,
+// as the dialogue reads.
+inline Trace dialogueTrace(const std::string& text, std::size_t capacity, bool common) {
+    TextFile file(text);
+    Output output(-1, 1);  // never written: the input is a file
+    Input input(file.fd(), output, capacity);
+    Trace trace;
+    const auto answer = [&trace](Answer a) {
+        trace.push_back(a == Answer::no ? "no" : a == Answer::other ? "other" : "ended");
+        return a != Answer::ended;
+    };
+    for (;;) {
+        CommonDate date{};
+        const std::size_t read = common ? input.commonDate(date) : 0;
+        std::array<double, 3> numbers = {static_cast<double>(date.month),
+                                         static_cast<double>(date.day),
+                                         static_cast<double>(date.year)};
+        bool bad = false;
+        for (std::size_t i = read; i < numbers.size() && !bad; ++i) {
+            switch (input.number(numbers[i])) {
+                case Read::ok:
+                    break;
+                case Read::unreadable:
+                    bad = true;
+                    break;
+                case Read::ended:
+                    trace.push_back("end after " + std::to_string(i));
+                    return trace;
+            }
+        }
+        if (bad) {
+            trace.push_back("bad");
+            input.skipLine();
+            continue;
+        }
+        std::transform(numbers.begin(), numbers.end(), std::back_inserter(trace), okEntry);
+        Answer early{};
+        if (read == CommonDate::kWholeLine) {
+            answer(date.answer);
+        } else if (common && input.answerInBuffer(early)) {
+            answer(early);
+        } else if (!answer(input.answer())) {
+            return trace;
         }
     }
 }
