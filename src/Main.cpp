@@ -90,10 +90,7 @@ const Reply& replyTo(const std::array<Reply, 8>& replies, std::int32_t w) {
 
 }  // namespace
 
-// Hot: GCC takes a function called once for cold, and would copy the
-// replies with rep movs and divide with div (every row of
-// bench/Instructions_bench.py).
-[[gnu::hot]] int main() {
+int main() {
     Output output(platform::kStandardOutput);
     Input input(platform::kStandardInput, output);
     int status = 0;
