@@ -62,7 +62,8 @@ static_assert(weekdaySum<std::int64_t>(kLargestSmall, 12, kLargestSmall + 1, kLa
 // w for a sum z >= 0, 1 for Monday to 7 for Sunday. For dates before year 1
 // the sum is made non-negative by the reductions, so the remainder is the
 // non-negative one and those dates get their weekday too.
-constexpr std::int32_t weekdayOf(std::uint64_t z) {
+template <typename Unsigned>
+constexpr std::int32_t weekdayOf(Unsigned z) {
     return static_cast<std::int32_t>((z + 5) % 7 + 1);  // [1, 7]
 }
 // 1 January 2000, month 13 of 1999, was a Saturday.
@@ -280,19 +281,11 @@ constexpr auto kYearTerms = [] {
     return terms;
 }();
 
-// (z + 5) mod 7 + 1, as weekdayOf, for z below 2^31: the quotient by a
-// multiplication that is exact there, where the compiler's own, exact for
-// every 32-bit z, takes a few more steps.
-constexpr std::int32_t smallWeekdayOf(std::uint32_t z) {
-    const std::uint64_t shifted = std::uint64_t{z} + 5;
-    const std::uint64_t quotient = shifted * 0x124924925 >> 35;  // ceil(2^35 / 7)
-    return static_cast<std::int32_t>(shifted - 7 * quotient + 1);
-}
-
 }  // namespace
 
-// Two table rows and one remainder by a constant, with no division
-// instruction and no branch between the months (the row "common" of
+// Two table rows and one remainder by a constant, in 32 bits, with no
+// division instruction and no branch between the months (the rows
+// "common", "years of 11 to 15 digits" and "years of 16 digits" of
 // bench/Instructions_bench.py).
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
     if (month >= kTabledMonths) {
@@ -301,7 +294,7 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
     const MonthRow row = kMonthRows[month];
     const std::size_t i =
         static_cast<std::size_t>(year % kYearPeriod) + 1 - row.yearBefore;  // [0, kYearPeriod]
-    return smallWeekdayOf(row.term + day + kYearTerms[i]);                  // below 10^9 + 12
+    return weekdayOf(row.term + day + kYearTerms[i]);                       // below 10^9 + 12
 }
 
 std::string_view dayName(std::int32_t w) {
