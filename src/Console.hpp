@@ -34,7 +34,7 @@ class Output {
   public:
     explicit Output(int fd, std::size_t capacity = kOutputCapacity);
 
-    [[gnu::always_inline]] void write(const Piece& piece) {
+    void write(const Piece& piece) {
         if (Piece::kSize <= capacity_ - size_) {
             std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
             size_ += piece.size;
@@ -42,7 +42,7 @@ class Output {
             writeLong({piece.bytes.data(), piece.size});
         }
     }
-    [[gnu::always_inline]] void write(std::string_view text) {
+    void write(std::string_view text) {
         if (text.size() <= capacity_ - size_) {
             std::memcpy(buffer_.get() + size_, text.data(), text.size());
             size_ += text.size();
