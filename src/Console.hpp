@@ -218,15 +218,10 @@ class Input {
     }
     // False if the buffer holds nothing after the white space.
     bool skipSpaceInBuffer() {
-        // A local: a char that is loaded may be a byte of next_ itself, so
-        // with the member the loop would store it before each load (the row
-        // "common" of bench/Instructions_bench.py).
-        const char* p = next_;
-        while (isSpace(*p)) {  // stops at the end mark at the latest
-            ++p;
+        while (isSpace(*next_)) {  // stops at the end mark at the latest
+            ++next_;
         }
-        next_ = p;
-        return p != end_;
+        return next_ != end_;
     }
     bool skipSpaceAcrossReads();
 
