@@ -58,6 +58,8 @@ class Output {
     }
 
   private:
+    // Out of line, so that the writes save no registers (every row of
+    // bench/Instructions_bench.py).
     [[gnu::noinline]] void writeLong(std::string_view text);
 
     int fd_;
@@ -101,8 +103,8 @@ class Input {
     // As answer(), where the bytes read hold the whole answer as one byte of
     // white space, a word of one byte and one byte of white space: true, with
     // the word read; else false, with nothing read. An answer at hand lets
-    // the dialogue write the question and the next prompt as one piece (the
-    // rows "signs" to "years of 300 digits" of bench/Instructions_bench.py).
+    // the dialogue write the question and the next prompt as one piece
+    // (every row of bench/Instructions_bench.py).
     bool answerInBuffer(Answer& answer) {
         const char* const p = next_;
         // The end marks are no space, so none of them is taken for one.
@@ -122,8 +124,8 @@ class Input {
     // it does not read is left as it stands, for those to go on from: only
     // the number it stopped in is read again. The separators and the answer
     // are read in the pass over the digits, and the numbers stay integers
-    // (the rows "common", "years of 11 to 15 digits" and "years of 16
-    // digits" of bench/Instructions_bench.py).
+    // (the rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19
+    // digits" of bench/Instructions_bench.py, at a cost on "of 300 digits").
     std::size_t commonDate(CommonDate& date) {
         const char* p = next_ + isSpace(*next_);
         std::size_t read = 0;

@@ -30,7 +30,8 @@ enum class DateRead {
 DateRead readDate(Input& input, const CommonDate& common, std::size_t first,
                   std::array<double, 3>& numbers) {
     // Unrolled, each number keeps its place in a register with no loop to
-    // count (the row "signs" of bench/Instructions_bench.py).
+    // count (the rows "signs", "exponents" and "decimal days" of
+    // bench/Instructions_bench.py).
 #pragma GCC unroll 3
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i < first) {

@@ -73,7 +73,8 @@ static_assert(weekdayOf(weekdaySum<std::uint64_t>(13, 0, 1, 2000, true)) == 6);
 // a double x >= 0 order as x does, and those of a negative x (its sign bit
 // set) or a NaN lie above those of 2^32: one comparison bounds x, where
 // x >= 0 && x < kSmallLimit takes two and a branch more, on the path of
-// every date (the row "common" of bench/Instructions_bench.py).
+// every date that the common line's reader does not read (the rows
+// "signs", "exponents" and "decimal days" of bench/Instructions_bench.py).
 bool toSmall(double x, std::uint64_t& i) {
     if (std::bit_cast<std::uint64_t>(x) >= std::bit_cast<std::uint64_t>(kSmallLimit)) {
         return false;
@@ -285,7 +286,7 @@ constexpr auto kYearTerms = [] {
 
 // Two table rows and one remainder by a constant, in 32 bits, with no
 // division instruction and no branch between the months (the rows
-// "common", "years of 11 to 15 digits" and "years of 16 digits" of
+// "common" and "years of 11 to 15", "of 16" and "of 17 to 19 digits" of
 // bench/Instructions_bench.py).
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
     if (month >= kTabledMonths) {
