@@ -187,11 +187,11 @@ struct LeadingDigits {
 // conversion rounds it, but worked in integers, so that no excess precision
 // (x87's) can keep the bits it drops: below 2^53, the number itself.
 constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
-    const auto width = static_cast<int>(std::bit_width(whole));  // [0, 63]
-    if (width <= 53) {
+    if (whole >> 53 == 0) {
         return whole;
     }
-    const int dropped = width - 53;  // the bits past the 53 a double holds, [1, 10]
+    // The bits past the 53 a double holds, [1, 10].
+    const int dropped = static_cast<int>(std::bit_width(whole)) - 53;
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
     const std::uint64_t rest = whole & ((half << 1) - 1);
     std::uint64_t kept = whole >> dropped;
