@@ -267,10 +267,11 @@ constexpr auto kMonthRows = [] {
     return rows;
 }();
 
-// z's year terms mod 7, less those of a year of 0, at i for a year
-// congruent to i - 1, i in [0, kYearPeriod]: row i - yearBefore for a year
-// y in [0, kYearPeriod) counted from y. With those of the year's period, a
-// multiple of 7, they are those of any year congruent to i - 1.
+// At i in [0, kYearPeriod]: z's year terms mod 7, less those of a year of
+// 0, for a year congruent to i - 1. A year y in [0, kYearPeriod), lowered by
+// yearBefore, is at y + 1 - yearBefore, with no remainder to take. Those of
+// the year's period being a multiple of 7, they hold for any year congruent
+// to i - 1.
 constexpr auto kYearTerms = [] {
     std::array<std::uint8_t, kYearPeriod + 1> terms{};
     for (std::size_t i = 0; i <= kYearPeriod; ++i) {
@@ -284,8 +285,8 @@ constexpr auto kYearTerms = [] {
 
 }  // namespace
 
-// Two table rows and one remainder by a constant, in 32 bits, with no
-// division instruction and no branch between the months (the rows
+// Two table rows and two remainders by constants, the last in 32 bits,
+// with no division instruction and no branch between the months (the rows
 // "common" and "years of 11 to 15", "of 16" and "of 17 to 19 digits" of
 // bench/Instructions_bench.py).
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
