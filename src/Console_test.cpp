@@ -207,9 +207,14 @@ const char* const kCommonNeighbours[] = {
     "2 23 2013\nyes",
 };
 
-// Bytes before a line: whole lines of the common shape, the last with as
-// many leading zeros in its year as make `length` bytes (at least 8).
+// Bytes before a line, `length` of them (at least 8): lines of the common
+// shape, the last with as many leading zeros in its year as make the length;
+// or, for a length that fills most of a buffer, one line that is no date,
+// which the dialogue drops in one step.
 std::string linesBefore(std::size_t length) {
+    if (length > 1000) {
+        return "x" + std::string(length - 2, ' ') + "\n";
+    }
     const std::size_t zeros = (length - 8) % 8;
     std::string lines;
     for (std::size_t i = 0; i < (length - 8 - zeros) / 8; ++i) {
