@@ -16,6 +16,7 @@
 #include "Console.hpp"
 #include "NumberScanner.hpp"
 #include "TestDescriptors.hpp"
+#include "Weekday.hpp"
 
 namespace test_support {
 
@@ -170,8 +171,8 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
 }
 
 // What the dialogue reads of a text, date by date: each date's numbers
-// ("ok <bits>"), or "bad" with the rest of its line dropped, then the
-// answer, to the end. By the general readers alone, or with the common
+// ("ok <bits>") and weekday, or "bad" with the rest of its line dropped,
+// then the answer, to the end. By the general readers alone, or with the common
 // line's reader first and the general ones going on from where it stopped,
 // as the dialogue reads.
 inline Trace dialogueTrace(const std::string& text, std::size_t capacity, bool common) {
@@ -208,6 +209,12 @@ inline Trace dialogueTrace(const std::string& text, std::size_t capacity, bool c
             continue;
         }
         std::transform(numbers.begin(), numbers.end(), std::back_inserter(trace), okEntry);
+        // The weekday, as the dialogue works it: from the integers where the
+        // common line's reader read all three numbers.
+        const std::int32_t w = read >= CommonDate::kDate
+                                   ? wholeDayOfWeek(date.month, date.day, date.year)
+                                   : dayOfWeek(numbers[0], numbers[1], numbers[2]);
+        trace.push_back("weekday " + std::to_string(w));
         Answer early{};
         if (read == CommonDate::kWholeLine) {
             answer(date.answer);
