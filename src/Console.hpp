@@ -78,14 +78,12 @@ enum class Read {
 enum class Answer { no, other, ended };  // ended as Read::ended
 
 // The numbers of a date, as many as a line of the common shape ("2 23 2013",
-// then "y") gave, and the answer after them.
+// then "y") gave.
 struct CommonDate {
-    static constexpr std::size_t kDate = 3;       // all three numbers read
-    static constexpr std::size_t kWholeLine = 4;  // and the answer
-    std::uint32_t month;                          // [0, 10^9), as is day
+    static constexpr std::size_t kDate = 3;  // all three numbers read
+    std::uint32_t month;                     // [0, 10^9), as is day
     std::uint32_t day;
     std::uint64_t year;  // [0, 10^18], a whole number a double holds
-    Answer answer;
 };
 
 class Input {
@@ -115,15 +113,15 @@ class Input {
         next_ = p + 2;
         return true;
     }
-    // Reads the start of a line of the common shape, as far as the bytes
-    // read hold it: at most one byte of white space, three whole numbers,
-    // the month and the day of 1 to 9 digits and the year of 1 to 18, each
-    // followed by one byte of white space, and a word of one byte followed by
-    // white space. Reads into `date` what number() and then answer() would
-    // read of it, and says how much: a count of numbers, or kWholeLine. What
-    // it does not read is left as it stands, for those to go on from: only
-    // the number it stopped in is read again. The separators and the answer
-    // are read in the pass over the digits, and the numbers stay integers
+    // Reads the numbers of a line of the common shape, as far as the bytes
+    // read hold them: at most one byte of white space, then three whole
+    // numbers, the month and the day of 1 to 9 digits and the year of 1 to
+    // 18, each followed by one byte of white space (the year's stays unread,
+    // for answerInBuffer). Reads into `date` what number() would read of
+    // them, and says how many. What it does not read is left as it stands,
+    // for number() to go on from: only the number it stopped in is read
+    // again. The separators are read in the pass over the digits, and the
+    // numbers stay integers
     // (the rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19
     // digits" of bench/Instructions_bench.py, at a cost on "of 300 digits").
     std::size_t commonDate(CommonDate& date) {
@@ -135,12 +133,8 @@ class Input {
                 ++read;
                 if (commonNumber<kMantissaDigits>(p, date.year)) {
                     date.year = nearestDouble(date.year);  // as number() reads it
+                    --p;  // back on the year's white space
                     ++read;
-                    if (!isSpace(p[0]) && isSpace(p[1])) {  // the end marks are no space
-                        date.answer = isNo(p[0]) ? Answer::no : Answer::other;
-                        ++p;
-                        ++read;
-                    }
                 }
             }
         }

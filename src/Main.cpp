@@ -126,8 +126,8 @@ int main() {
         // The weekday's name on a line of its own, if it has one, then the
         // question: with the next prompt, where the answer is at hand.
         const Reply& reply = replyTo(replies, w);
-        Answer answer = common.answer;
-        if (read == CommonDate::kWholeLine || input.answerInBuffer(answer)) {
+        Answer answer{};
+        if (input.answerInBuffer(answer)) {
             if (answer == Answer::no) {
                 output.write(reply.last);
                 break;

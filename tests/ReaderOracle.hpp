@@ -216,9 +216,7 @@ inline Trace dialogueTrace(const std::string& text, std::size_t capacity, bool c
                                    : dayOfWeek(numbers[0], numbers[1], numbers[2]);
         trace.push_back("weekday " + std::to_string(w));
         Answer early{};
-        if (read == CommonDate::kWholeLine) {
-            answer(date.answer);
-        } else if (common && input.answerInBuffer(early)) {
+        if (common && input.answerInBuffer(early)) {
             answer(early);
         } else if (!answer(input.answer())) {
             return trace;
