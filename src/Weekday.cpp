@@ -115,6 +115,23 @@ std::uint64_t mod(std::int64_t i) {
     return static_cast<std::uint64_t>(r < 0 ? r + n : r);
 }
 
+// A finite double x as its sign and |x| = mantissa * 2^exponent, the
+// mantissa an integer below 2^53 (of 53 bits unless x is subnormal or 0).
+struct Binary {
+    bool negative;
+    std::uint64_t mantissa;
+    int exponent;  // [-1074, 971]
+};
+Binary binaryOf(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>(bits >> 52 & 0x7ff);  // [0, 2046]
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) {  // subnormal, or 0
+        return {bits >> 63 != 0, fraction, -1074};
+    }
+    return {bits >> 63 != 0, fraction | std::uint64_t{1} << 52, biased - 1075};
+}
+
 // The exponents e of 2^e in a whole double of 2^63 or more: a 53-bit
 // integer times 2^e, e in [11, 971].
 constexpr int kLargestExponent = 1023 - 52;
@@ -140,11 +157,10 @@ std::uint64_t floorMod(double x) {
         const auto i = static_cast<std::int64_t>(x);      // toward zero
         return mod<n>(i - (x < static_cast<double>(i)));  // the floor
     }
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-    const auto e = static_cast<int>(bits >> 52 & 0x7ff) - 1075;  // [11, 971]
-    const std::uint64_t r = mantissa % n * kPowersOfTwoMod<n>[static_cast<std::size_t>(e)] % n;
-    return x < 0 ? (n - r) % n : r;
+    const Binary b = binaryOf(x);  // exponent in [11, 971]
+    const std::uint64_t r =
+        b.mantissa % n * kPowersOfTwoMod<n>[static_cast<std::size_t>(b.exponent)] % n;
+    return b.negative ? (n - r) % n : r;
 }
 
 // floor(a + b), exactly, for a and b in (-1, 1), by comparisons whose every
@@ -168,23 +184,17 @@ int floorOfSum(double a, double b) {
 // lies below 2^57. No floating-point operation, so no rounding mode or
 // precision, and no library call, has a say.
 int floorOf13Times(double r) {
-    const auto bits = std::bit_cast<std::uint64_t>(r);
-    const auto biased = static_cast<int>(bits >> 52 & 0x7ff);  // [0, 1022]
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int shift = 1074;  // a subnormal's
-    if (biased != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        shift = 1075 - biased;  // [53, 1074]
-    }
-    const std::uint64_t product = 13 * mantissa;  // [0, 2^57)
-    std::uint64_t whole = 0;                      // floor(13 * |r|), [0, 12]
-    bool fraction = product != 0;                 // 13 * |r| is not whole
+    const Binary b = binaryOf(r);
+    const int shift = -b.exponent;                  // [53, 1074]
+    const std::uint64_t product = 13 * b.mantissa;  // [0, 2^57)
+    std::uint64_t whole = 0;                        // floor(13 * |r|), [0, 12]
+    bool fraction = product != 0;                   // 13 * |r| is not whole
     if (shift < 64) {
         whole = product >> shift;
         fraction = (product & ((std::uint64_t{1} << shift) - 1)) != 0;
     }
     const auto magnitude = static_cast<int>(whole);
-    return bits >> 63 != 0 ? -magnitude - fraction : magnitude;  // [-13, 12]
+    return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
 // w for every date that dayOfWeek's common path declines: a month or day
