@@ -133,7 +133,7 @@ class Input {
                 ++read;
                 if (commonNumber<kMantissaDigits>(p, date.year)) {
                     date.year = nearestDouble(date.year);  // as number() reads it
-                    --p;  // back on the year's white space
+                    --p;                                   // back on the year's white space
                     ++read;
                 }
             }
