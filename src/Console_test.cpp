@@ -223,9 +223,26 @@ std::string linesBefore(std::size_t length) {
     return lines + "1 1 " + std::string(zeros, '0') + "1\ny\n";
 }
 
+// A line of the common shape with a byte just outside '0'..'9' ('/' or
+// ':') after each of its digits in turn.
+std::vector<std::string> digitNeighbourLines() {
+    const std::string line = "12 31 2013\ny\n";
+    std::vector<std::string> lines;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (digitValue(line[i - 1]) <= 9) {
+            for (const char neighbour : {'/', ':'}) {
+                lines.push_back(line.substr(0, i) + neighbour + line.substr(i));
+            }
+        }
+    }
+    return lines;
+}
+
 TEST(Input, CommonLinesReadAsTheGeneralReadersReadThemAtEveryOffsetOfARead) {
-    for (const char* line : kCommonNeighbours) {
-        const std::string text = line;
+    std::vector<std::string> lines(std::begin(kCommonNeighbours), std::end(kCommonNeighbours));
+    const std::vector<std::string> neighbours = digitNeighbourLines();
+    lines.insert(lines.end(), neighbours.begin(), neighbours.end());
+    for (const std::string& text : lines) {
         // At every offset against the end of a read: within the first reads
         // at the small sizes, and across the end of the first whole buffer.
         std::vector<std::pair<std::size_t, std::size_t>> placings;

@@ -185,6 +185,24 @@ TEST(NumberScanner, TellsOverflowFromUnderflowByTheWholeTextsMagnitude) {
     }
 }
 
+TEST(NumberScanner, ReadsExponentsOfThirteenDigitsAndMoreFromTheirFirstDigit) {
+    // Past 12 digits an exponent's digits are read again one by one, as they
+    // saturate: leading zeros there must leave it as it was, on numbers that
+    // stand at the edge of a double's range either way.
+    const std::string big = "1" + std::string(309, '0');           // 10^309
+    const std::string small = "0." + std::string(330, '0') + "1";  // 10^-331
+    for (const std::string& zeros : {std::string(13, '0'), std::string(30, '0')}) {
+        for (const char* sign : {"", "+", "-"}) {
+            const std::string exponent = std::string("e") + sign + zeros;
+            for (const std::string& text :
+                 {"1" + exponent, big + exponent, small + exponent, big + exponent + "1",
+                  small + exponent + "7", "7" + exponent + "308", "7" + exponent + "324"}) {
+                expectSame(text);
+            }
+        }
+    }
+}
+
 TEST(NumberScanner, RoundsTheDecimalThatNeedsTheMostDigits) {
     // No double needs more than 767 significant digits, and no midpoint of
     // two more than 768: those between 2^-1022 and 2^-1021, whose tie breaks
