@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "NumberScanner.hpp"
+#include "Scanners.hpp"
 #include "Weekday.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "NumberScanner.hpp"
 #include "Platform.hpp"
+#include "Scanners.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "NumberScanner.hpp"
+#include "Scanners.hpp"
 
 // A session writes about eight times what it reads: 1 MiB pieces take a
 // sixteenth of the write calls of 64 KiB pieces.
@@ -127,11 +127,11 @@ class Input {
     std::size_t commonDate(CommonDate& date) {
         const char* p = next_ + isSpace(*next_);
         std::size_t read = 0;
-        if (commonNumber<kCommonDigits>(p, date.month)) {
+        if (commonNumber<kMaxCommonDigits>(p, date.month)) {
             ++read;
-            if (commonNumber<kCommonDigits>(p, date.day)) {
+            if (commonNumber<kMaxCommonDigits>(p, date.day)) {
                 ++read;
-                if (commonNumber<kMantissaDigits>(p, date.year)) {
+                if (commonNumber<kMaxMantissaDigits>(p, date.year)) {
                     date.year = nearestDouble(date.year);  // as number() reads it
                     --p;                                   // back on the year's white space
                     ++read;
@@ -150,31 +150,19 @@ class Input {
     }
 
   private:
-    // The most digits of a number of the common shape: below 10^9 < 2^32.
-    static constexpr std::size_t kCommonDigits = 9;
-    // The whole number of 1 to `digits` digits at p, followed by one byte
+    // The most digits of a month or day of the common shape: below
+    // 10^9 < 2^32.
+    static constexpr std::size_t kMaxCommonDigits = 9;
+    // The whole number of 1 to maxDigits digits at p, followed by one byte
     // of white space: its value, and p moved past that byte; false, with p
     // unmoved, for anything else. The end mark is neither digit nor space.
-    template <std::size_t digits, typename Whole>
+    template <std::size_t maxDigits, typename Whole>
     static bool commonNumber(const char*& p, Whole& value) {
-        Whole whole = digitValue(p[0]);
-        if (whole > 9) {
+        const char* const end = scanCommonWhole<maxDigits>(p, value);
+        if (end == p || !isSpace(*end)) {  // no digit, a digit too many, or anything else
             return false;
         }
-        std::size_t length = 1;
-#pragma GCC unroll 18
-        for (; length < digits; ++length) {
-            const unsigned digit = digitValue(p[length]);
-            if (digit > 9) {
-                break;
-            }
-            whole = whole * 10 + digit;
-        }
-        if (!isSpace(p[length])) {  // a digit too many, or anything else
-            return false;
-        }
-        value = whole;
-        p += length + 1;
+        p = end + 1;
         return true;
     }
     // The answers that end the dialogue.

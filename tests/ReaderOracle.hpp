@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Console.hpp"
-#include "NumberScanner.hpp"
+#include "Scanners.hpp"
 #include "TestDescriptors.hpp"
 #include "Weekday.hpp"
 

@@ -1,107 +1,22 @@
-#include "NumberScanner.hpp"
+#include "Scanners.hpp"
 
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cstring>
-#include <system_error>
+#include <iterator>
 
 namespace {
 
-// Each product and quotient below, ours and from_chars's, must round to the
-// nearest double once. Where the processor evaluates in extended precision,
-// a 64-bit mantissa, and storing the result as a double rounds it again,
-// about one decimal in 2,000 of those exactDecimal reads would end one ulp
-// off (37123334.252569e-4), and so would from_chars's own shortcut for a
-// short mantissa times a power of ten (5967465e18). While a RoundToDouble is
-// in scope, the processor's control register rounds each operation to a
-// double's 53 bits at once, to nearest, whatever mode a library call left
-// it in; the results here are normal, where that is the rounding of a
-// double.
-#if FLT_EVAL_METHOD != 0 && (defined(__i386__) || defined(__x86_64__))
-// x87 (i386, where FLT_EVAL_METHOD is 2): the control word.
-class RoundToDouble {
-  public:
-    RoundToDouble() {
-        __asm__ volatile("fnstcw %0" : "=m"(saved_) : : "memory");
-        // Precision control, bits 8 and 9: 53 bits; rounding control, bits
-        // 10 and 11: to nearest.
-        const auto control = static_cast<std::uint16_t>((saved_ & ~0xF00U) | 0x200U);
-        __asm__ volatile("fldcw %0" : : "m"(control) : "memory");
-    }
-    ~RoundToDouble() {
-        __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory");
-    }
-    RoundToDouble(const RoundToDouble&) = delete;
-    RoundToDouble& operator=(const RoundToDouble&) = delete;
-
-  private:
-    std::uint16_t saved_ = 0;
-};
-#elif FLT_EVAL_METHOD != 0 && defined(__mc68000__)
-// The 68881 and its successors (m68k): the floating-point control register.
-class RoundToDouble {
-  public:
-    RoundToDouble() {
-        __asm__ volatile("fmove.l %%fpcr, %0" : "=d"(saved_) : : "memory");
-        // Rounding precision, bits 6 and 7: double; rounding mode, bits 4
-        // and 5: to nearest.
-        const std::uint32_t control = (saved_ & ~0xF0U) | 0x80U;
-        __asm__ volatile("fmove.l %0, %%fpcr" : : "d"(control) : "memory");
-    }
-    ~RoundToDouble() {
-        __asm__ volatile("fmove.l %0, %%fpcr" : : "d"(saved_) : "memory");
-    }
-    RoundToDouble(const RoundToDouble&) = delete;
-    RoundToDouble& operator=(const RoundToDouble&) = delete;
-
-  private:
-    std::uint32_t saved_ = 0;
-};
-#else
-static_assert(FLT_EVAL_METHOD == 0,
-              "no RoundToDouble for this processor, which evaluates doubles in more precision");
-// Each operation on doubles rounds to a double once: nothing to set.
-struct RoundToDouble {};
-#endif
-
-// 10^22 is the largest power of ten that is exact in a double (5^22 < 2^53).
-constexpr std::int64_t kMaxExactPowerOfTen = 22;
-
-// 10^0 ... 10^kMaxExactPowerOfTen.
-constexpr double kPowersOfTen[kMaxExactPowerOfTen + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Beyond this decimal exponent any number of at most kMaxDigits + 1 digits
 // overflows a double, and below its negative rounds to zero.
-constexpr std::int64_t kExponentClamp = 100'000;
-constexpr std::size_t kExponentClampChars = sizeof "-100000" - 1;
-
-// 2^53: every whole number up to it is exact in a double.
-constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
+constexpr std::int64_t kMaxClampedExponent = 100'000;
+constexpr std::size_t kMaxClampedExponentChars = sizeof "-100000" - 1;
 
 const char* skipZeros(const char* q) {
     while (*q == '0') {
         ++q;
     }
     return q;
-}
-
-// mantissa * 10^power with its sign, where that rounds once: a mantissa up
-// to 2^53 and a power of ten up to 10^22 are both exact, so one
-// multiplication or division rounds correctly. False elsewhere.
-bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, double& value) {
-    if (mantissa > kExactMantissaLimit || power < -kMaxExactPowerOfTen ||
-        power > kMaxExactPowerOfTen) {
-        return false;
-    }
-    [[maybe_unused]] const RoundToDouble rounding;
-    const auto m = static_cast<double>(static_cast<std::int64_t>(mantissa));
-    const double scale = kPowersOfTen[power < 0 ? -power : power];
-    const double magnitude = power < 0 ? m / scale : m * scale;
-    value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 // The eight bytes at p.
@@ -157,7 +72,7 @@ const char* appendDigits(const char* q, std::uint64_t& x) {
 }
 
 // An exponent's digits past this many may have saturated it (10^12 has 13).
-constexpr std::ptrdiff_t kUnsaturatedExponentDigits = 12;
+constexpr std::ptrdiff_t kMaxUnsaturatedExponentDigits = 12;
 static_assert(kExponentLimit == 1'000'000'000'000);
 
 // Reads at q, just after an exponent mark, [sign] digits: sets `digits` to
@@ -171,7 +86,7 @@ const char* scanExponent(const char* q, const char*& digits, std::int64_t& expon
     std::uint64_t value = 0;  // wraps harmlessly: long ones are read again below
     q = appendDigits(q, value);
     auto magnitude = static_cast<std::int64_t>(value);
-    if (q - digits > kUnsaturatedExponentDigits) {
+    if (q - digits > kMaxUnsaturatedExponentDigits) {
         magnitude = 0;
         for (const char* d = digits; d != q; ++d) {
             magnitude = nextExponent(magnitude, digitValue(*d));
@@ -183,7 +98,7 @@ const char* scanExponent(const char* q, const char*& digits, std::int64_t& expon
 
 // The commonest numbers that are not short whole ones, read with nothing
 // kept aside and converted by the exact tier alone: [sign] digits [point
-// digits] [exponent], with at most kMantissaDigits digits before the mark,
+// digits] [exponent], with at most kMaxMantissaDigits digits before the mark,
 // ending before `end`, whose value exactDecimal gives. False, with p
 // unmoved, for any other text, which scanDecimal then reads afresh. It pays
 // on the rows "signs", "exponents" and "decimal days" of
@@ -209,7 +124,7 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
         power = fraction - q;
         count += static_cast<std::size_t>(q - fraction);
     }
-    if (count > kMantissaDigits) {
+    if (count > kMaxMantissaDigits) {
         return false;
     }
     if (isExponentMark(*q)) {
@@ -238,7 +153,7 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
 const char* takeDigits(const char* q, const char* end, std::uint64_t& mantissa, std::int64_t& kept,
                        const char*& dropped) {
     for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
-        if (kept == static_cast<std::int64_t>(kMantissaDigits)) {
+        if (kept == static_cast<std::int64_t>(kMaxMantissaDigits)) {
             dropped = std::min(dropped, q);  // the first dropped digit, whole part or fraction
             return skipDigits(q, end);
         }
@@ -264,7 +179,7 @@ Scan scanDecimal(const char*& p, const char* end, LeadingDigits leading, Decimal
     std::int64_t kept = 0;
     const char* dropped = end;  // where the first digit past the kept ones stood
     const std::int64_t leadingCount = leading.end - p;
-    if (leadingCount > 0 && leadingCount <= static_cast<std::int64_t>(kMantissaDigits)) {
+    if (leadingCount > 0 && leadingCount <= static_cast<std::int64_t>(kMaxMantissaDigits)) {
         // Leading zeros among them count as kept, which only sends to
         // from_chars a number the mantissa could have held.
         q = leading.end;
@@ -319,38 +234,6 @@ Scan scanDecimal(const char*& p, const char* end, LeadingDigits leading, Decimal
     return Scan::number;
 }
 
-// toDouble's body, inlined into the in-buffer reader, where the record then
-// stays in registers; the compiler would call toDouble there: it pays on the
-// rows "years of 17 to 19 digits" and "of 300 digits" of
-// bench/Instructions_bench.py.
-inline bool convertDecimal(const Decimal& d, double& value) {
-    if (!d.dropped) {
-        if (exactDecimal(d.mantissa, d.exponent, d.negative, value)) {
-            return true;
-        }
-        if (d.mantissa == 0) {
-            value = d.negative ? -0.0 : 0.0;
-            return true;
-        }
-    }
-    double out = 0;
-    std::errc error{};
-    {
-        [[maybe_unused]] const RoundToDouble rounding;
-        error = std::from_chars(d.first, d.last, out).ec;
-    }
-    if (error == std::errc::result_out_of_range) {
-        // 0 where it lies below 1 (it underflowed), no number at 1 or more
-        // (it overflowed).
-        if (d.kept + d.exponent > 0) {
-            return false;
-        }
-        out = 0;
-    }
-    value = d.negative ? -out : out;
-    return true;
-}
-
 // Any number that scanSimpleNumber could not read. Out of line, so that
 // scanNumber's simple path saves no registers: it pays on the row
 // "exponents" of bench/Instructions_bench.py, at a cost on the years of 17
@@ -362,14 +245,10 @@ inline bool convertDecimal(const Decimal& d, double& value) {
     if (scan != Scan::number) {
         return scan;
     }
-    return convertDecimal(d, value) ? Scan::number : Scan::notNumber;
+    return toDouble(d, value) ? Scan::number : Scan::notNumber;
 }
 
 }  // namespace
-
-bool toDouble(const Decimal& d, double& value) {
-    return convertDecimal(d, value);
-}
 
 Scan scanNumber(const char*& p, const char* end, LeadingDigits leading, double& value) {
     if (scanSimpleNumber(p, end, leading, value)) {
@@ -385,11 +264,11 @@ bool NumberScanner::convert(double& out) const {
     // Both terms are bounded by the token's length or kExponentLimit * 10:
     // no overflow.
     d.exponent = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
-    d.dropped = kept_ > kMantissaDigits || inexact_;
+    d.dropped = kept_ > kMaxMantissaDigits || inexact_;
     d.negative = negative_;
     // The text from_chars reads: digits ["1"] "e" exponent, the dropped
     // digits standing in as one trailing 1 when any of them was not 0.
-    char text[kMaxDigits + sizeof "1e" - 1 + kExponentClampChars];
+    char text[kMaxDigits + sizeof "1e" - 1 + kMaxClampedExponentChars];
     char* end = std::copy_n(keptDigits_, kept_, text);
     std::int64_t exponent = d.exponent;
     if (inexact_) {
@@ -397,7 +276,8 @@ bool NumberScanner::convert(double& out) const {
         --exponent;
     }
     *end++ = 'e';
-    end = std::to_chars(end, std::end(text), std::clamp(exponent, -kExponentClamp, kExponentClamp))
+    end = std::to_chars(end, std::end(text),
+                        std::clamp(exponent, -kMaxClampedExponent, kMaxClampedExponent))
               .ptr;
     d.first = text;
     d.last = end;

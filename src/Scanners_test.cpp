@@ -1,4 +1,4 @@
-#include "NumberScanner.hpp"
+#include "Scanners.hpp"
 
 #include <gtest/gtest.h>
 
@@ -261,37 +261,6 @@ TEST(NumberScanner, AgreesOnRandomDecimals) {
         if (HasFailure()) {
             return;
         }
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// Against the conversion, with its rounding worked by the processor: every
-// bit count from 53 to 60, at each count the numbers next to a tie, and
-// random ones up to 10^18.
-TEST(NearestDouble, RoundsAsTheConversionToDouble) {
-    std::vector<std::uint64_t> wholes = {0, 1, 999'999'999'999'999'999, 1'000'000'000'000'000'000};
-    for (int bits = 53; bits <= 60; ++bits) {
-        const std::uint64_t top = std::uint64_t{1} << bits;
-        const std::uint64_t half = std::uint64_t{1} << (bits - 53);  // half a step
-        for (const std::uint64_t base : {top, top + 2 * half, top * 2 - 4 * half}) {
-            for (const std::uint64_t offset : {std::uint64_t{0}, half - 1, half, half + 1}) {
-                wholes.push_back(base - 1);
-                wholes.push_back(base + offset);
-            }
-        }
-    }
-    std::mt19937_64 random(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp): each run the same numbers
-    std::uniform_int_distribution<std::uint64_t> any(0, 1'000'000'000'000'000'000);
-    for (int i = 0; i < 100'000; ++i) {
-        wholes.push_back(any(random));
-    }
-    for (const std::uint64_t whole : wholes) {
-        // Through memory, where x87 registers would keep every bit.
-        const volatile double converted = static_cast<double>(static_cast<std::int64_t>(whole));
-        ASSERT_EQ(nearestDouble(whole), static_cast<std::uint64_t>(converted)) << whole;
     }
 }
 

@@ -1,19 +1,21 @@
-// Reading a double from text exactly as `std::istream >> double` reads it in
-// the classic locale: the same text accepted, the same characters taken, the
-// same value, in bounded memory however long the number.
+// The scanners of a number's text: each reads what `std::istream >> double`
+// takes of a text in the classic locale, the same characters, into a
+// Decimal that Decimal.hpp converts, or for whole numbers of the common
+// shape straight to an integer, in bounded memory however long the number.
 //
 // The grammar of a number: [sign] digits [point [digits]] [mark [sign]
 // digits], with a digit before the point or after it, and one before the
-// exponent mark. A reader scans the text into a Decimal, and toDouble
-// converts that, through the exact tiers in order. The readers: in one pass
-// over bytes that hold the whole number, scanShortWhole for short whole
-// numbers, then scanNumber for any other; and NumberScanner, a character at
-// a time, for a number that the end of a read cuts.
+// exponent mark. The scanners: in one pass over bytes that hold the whole
+// number, scanCommonWhole for the numbers of a line of the common shape,
+// scanShortWhole for short whole numbers, then scanNumber for any other;
+// and NumberScanner, a character at a time, for a number that the end of a
+// read cuts. Nothing else in the program knows what a number looks like.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "Decimal.hpp"
 
 // c's value as a digit: above 9 for any other character. Worked out in
 // the full width of an unsigned, so that a digit needs no widening before
@@ -45,38 +47,6 @@ constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
 constexpr std::int64_t nextExponent(std::int64_t exponent, unsigned digit) {
     return exponent < kExponentLimit ? exponent * 10 + digit : exponent;
 }
-
-// A number as a reader scanned it: mantissa * 10^exponent, with the sign,
-// where no significant digit was dropped; else the text says the rest.
-struct Decimal {
-    std::uint64_t mantissa = 0;  // the kept digits, while kept <= kMantissaDigits
-    // Significant digits kept, in [0, NumberScanner::kMaxDigits]; leading
-    // zeros that scanShortWhole passed over count too (at most
-    // kMantissaDigits of them), which moves the magnitude below by no more
-    // than that.
-    std::int64_t kept = 0;
-    std::int64_t exponent = 0;  // the power of ten of the last kept digit
-    bool dropped = false;       // significant digits past the kept ones
-    bool negative = false;
-    // The number's digits, point and exponent, as from_chars reads them.
-    const char* first = nullptr;
-    const char* last = nullptr;
-};
-
-// Converts d: mantissa and power by one exact operation where both are exact
-// in a double, 0 for a mantissa of 0, else from_chars on the text. A number
-// out of a double's range is 0 where it lies below 1 and no number (false)
-// at 1 or more: kept + exponent tells which, since every such number lies
-// beyond 10^300 or below 10^-300.
-bool toDouble(const Decimal& d, double& value);
-
-// The most significant digits a reader keeps as its 64-bit mantissa:
-// 10^18 < 2^63, so that neither a signed nor an unsigned one wraps, and a
-// signed one converts to a double rounded as the decimal rounds.
-// scanShortWhole reads whole numbers of up to this many digits; the other
-// readers pass a longer mantissa to from_chars. (exactDecimal bounds the
-// mantissa by 2^53 itself.)
-constexpr std::size_t kMantissaDigits = 18;
 
 class NumberScanner {
   public:
@@ -183,32 +153,42 @@ struct LeadingDigits {
     std::uint64_t value;
 };
 
-// The double nearest to a whole number below 2^63, ties to even, as a
-// conversion rounds it, but worked in integers, so that no excess precision
-// (x87's) can keep the bits it drops: below 2^53, the number itself.
-constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
-    if (whole >> 53 == 0) {
-        return whole;
+// Reads at p a whole number of 1 to maxDigits digits, and returns the
+// character after its digits; p itself, where p holds no digit. Where more
+// digits follow, their first is that character. Sets value where it reads
+// a number. The numbers of a line of the common shape: each loop exit a
+// count of digits the processor predicts, with no pass over them again (the
+// rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19 digits"
+// of bench/Instructions_bench.py).
+template <std::size_t maxDigits, typename Whole>
+const char* scanCommonWhole(const char* p, Whole& value) {
+    Whole whole = digitValue(p[0]);
+    if (whole > 9) {
+        return p;
     }
-    // The bits past the 53 a double holds, [1, 10].
-    const int dropped = static_cast<int>(std::bit_width(whole)) - 53;
-    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-    const std::uint64_t rest = whole & ((half << 1) - 1);
-    std::uint64_t kept = whole >> dropped;
-    kept += rest > half || (rest == half && (kept & 1) != 0);
-    return kept << dropped;
+    std::size_t length = 1;
+#pragma GCC unroll 18
+    for (; length < maxDigits; ++length) {
+        const unsigned digit = digitValue(p[length]);
+        if (digit > 9) {
+            break;
+        }
+        whole = whole * 10 + digit;
+    }
+    value = whole;
+    return p + length;
 }
 
 // True where the digits at p, as a digit loop passed over them, are a whole
-// number of 1 to kMantissaDigits digits that ends there: the character after
+// number of 1 to kMaxMantissaDigits digits that ends there: the character after
 // them does not continue its whole part.
 inline bool isShortWhole(const char* p, LeadingDigits digits) {
-    // 1 to kMantissaDigits digits, in one comparison.
-    return static_cast<std::size_t>(digits.end - p - 1) < kMantissaDigits &&
+    // 1 to kMaxMantissaDigits digits, in one comparison.
+    return static_cast<std::size_t>(digits.end - p - 1) < kMaxMantissaDigits &&
            !continuesWholePart(*digits.end);
 }
 
-// Reads at p a whole number of 1 to kMantissaDigits digits, as
+// Reads at p a whole number of 1 to kMaxMantissaDigits digits, as
 // NumberScanner would read it, and moves p past it; false, with p unmoved,
 // where the text at p is no such number, and `digits` tells what it passed
 // over. The text must end in a character that continues a whole part, such

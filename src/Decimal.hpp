@@ -1,0 +1,94 @@
+// A number as a scanner reads it from its text, and its conversion to the
+// double that `std::istream >> double` makes of that text in the classic
+// locale: by one exact operation where that rounds once, else by from_chars
+// on the text itself.
+#pragma once
+
+#include <bit>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+#include "RoundToDouble.hpp"
+
+// The most significant digits a scanner keeps as its 64-bit mantissa:
+// 10^18 < 2^63, so that neither a signed nor an unsigned one wraps, and a
+// signed one converts to a double rounded as the decimal rounds. Longer
+// mantissas go to from_chars as text. (exactDecimal bounds the mantissa by
+// 2^53 itself.)
+constexpr std::size_t kMaxMantissaDigits = 18;
+
+// A number as a scanner read it: mantissa * 10^exponent, with the sign,
+// where no significant digit was dropped; else the text says the rest.
+struct Decimal {
+    std::uint64_t mantissa = 0;  // the kept digits, while kept <= kMaxMantissaDigits
+    // Significant digits kept, in [0, NumberScanner::kMaxDigits]; leading
+    // zeros that scanShortWhole passed over count too (at most
+    // kMaxMantissaDigits of them), which moves the magnitude below by no
+    // more than that.
+    std::int64_t kept = 0;
+    std::int64_t exponent = 0;  // the power of ten of the last kept digit
+    bool dropped = false;       // significant digits past the kept ones
+    bool negative = false;
+    // The number's digits, point and exponent, as from_chars reads them.
+    const char* first = nullptr;
+    const char* last = nullptr;
+};
+
+// The exact tier alone: mantissa * 10^power with its sign, where that rounds
+// once (a mantissa up to 2^53 and a power of ten up to 10^22 are both exact,
+// so one multiplication or division rounds correctly). False elsewhere.
+bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, double& value);
+
+// Converts d: mantissa and power by one exact operation where both are exact
+// in a double, 0 for a mantissa of 0, else from_chars on the text. A number
+// out of a double's range is 0 where it lies below 1 and no number (false)
+// at 1 or more: kept + exponent tells which, since every such number lies
+// beyond 10^300 or below 10^-300.
+// Inline, so that a scanner keeps the record in registers where it would
+// otherwise pass it in memory to a call: it pays on the rows "years of 17
+// to 19 digits" and "of 300 digits" of bench/Instructions_bench.py.
+inline bool toDouble(const Decimal& d, double& value) {
+    if (!d.dropped) {
+        if (exactDecimal(d.mantissa, d.exponent, d.negative, value)) {
+            return true;
+        }
+        if (d.mantissa == 0) {
+            value = d.negative ? -0.0 : 0.0;
+            return true;
+        }
+    }
+    double out = 0;
+    std::errc error{};
+    {
+        [[maybe_unused]] const RoundToDouble rounding;
+        error = std::from_chars(d.first, d.last, out).ec;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // 0 where it lies below 1 (it underflowed), no number at 1 or more
+        // (it overflowed).
+        if (d.kept + d.exponent > 0) {
+            return false;
+        }
+        out = 0;
+    }
+    value = d.negative ? -out : out;
+    return true;
+}
+
+// The double nearest to a whole number below 2^63, ties to even, as a
+// conversion rounds it, but worked in integers, so that no excess precision
+// (x87's) can keep the bits it drops: below 2^53, the number itself.
+constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
+    if (whole >> 53 == 0) {
+        return whole;
+    }
+    // The bits past the 53 a double holds, [1, 10].
+    const int dropped = static_cast<int>(std::bit_width(whole)) - 53;
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    const std::uint64_t rest = whole & ((half << 1) - 1);
+    std::uint64_t kept = whole >> dropped;
+    kept += rest > half || (rest == half && (kept & 1) != 0);
+    return kept << dropped;
+}
