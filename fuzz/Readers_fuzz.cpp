@@ -36,12 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fputs("Input differs from the standard extraction\n", stderr);
         std::abort();
     }
-    // The common line's reader first, as the dialogue reads, against the
-    // general readers alone.
+    // The dialogue's reading of dates and answers, the common line's reader
+    // first, against the standard extraction.
+    const test_support::Trace dialogue = test_support::standardDialogueTrace(
+        text.starts_with(mark) ? text.substr(mark.size()) : text);
     for (const std::size_t capacity : {small, kInputCapacity}) {
-        if (test_support::dialogueTrace(text, capacity, true) !=
-            test_support::dialogueTrace(text, capacity, false)) {
-            std::fputs("The common line's reader differs from the general readers\n", stderr);
+        if (test_support::dialogueTrace(text, capacity) != dialogue) {
+            std::fputs("The dialogue's reading differs from the standard extraction\n", stderr);
             std::abort();
         }
     }

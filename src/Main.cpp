@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Console.hpp"
+#include "DateReading.hpp"
 #include "Platform.hpp"
 #include "Weekday.hpp"
 
@@ -17,38 +18,6 @@ constexpr std::string_view kAgainPrompt = "Would you like to enter another date 
 // ended where a new date or an answer would begin).
 constexpr int kInputEndedInDate = 1;
 constexpr int kReadOrWriteFailed = 2;  // the input could not be read or the output written
-
-enum class DateRead {
-    read,
-    unreadable,  // a word that is not a number
-    none,        // the input ended, or failed, before the month
-    cutShort,    // the input ended, or failed, after the month or the day
-};
-
-// Reads the numbers of a date from the `first` on, those before it read
-// already into `common`.
-DateRead readDate(Input& input, const CommonDate& common, std::size_t first,
-                  std::array<double, 3>& numbers) {
-    // Unrolled, each number keeps its place in a register with no loop to
-    // count (the rows "signs", "exponents" and "decimal days" of
-    // bench/Instructions_bench.py).
-#pragma GCC unroll 3
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i < first) {
-            numbers[i] = i == 0 ? common.month : common.day;
-            continue;
-        }
-        switch (input.number(numbers[i])) {
-            case Read::ok:
-                break;
-            case Read::unreadable:
-                return DateRead::unreadable;
-            case Read::ended:
-                return i == 0 ? DateRead::none : DateRead::cutShort;
-        }
-    }
-    return DateRead::read;
-}
 
 // A text as a Piece.
 Piece pieceOf(std::string_view text) {
@@ -98,29 +67,18 @@ int main() {
     const std::array<Reply, 8> replies = makeReplies();
     output.write(kDatePrompt);
     while (!output.failed()) {
-        // The start of a line of the common shape, as far as the bytes read
-        // hold it, then the rest of the date as it stands.
-        CommonDate common{};
-        const std::size_t read = input.commonDate(common);
-        std::int32_t w = 0;
-        if (read >= CommonDate::kDate) {
-            w = wholeDayOfWeek(common.month, common.day, common.year);
-        } else {
-            std::array<double, 3> numbers;  // set by readDate where it reads a date
-            const DateRead date = readDate(input, common, read, numbers);
-            if (date == DateRead::none) {
-                break;
-            }
-            if (date == DateRead::cutShort) {
-                status = kInputEndedInDate;
-                break;
-            }
-            if (date == DateRead::unreadable) {
-                input.skipLine();
-                output.write(kDatePrompt);
-                continue;
-            }
-            w = dayOfWeek(numbers[0], numbers[1], numbers[2]);
+        std::int32_t w = 0;  // set where a date is read
+        const DateRead date = readDate(input, w);
+        if (date == DateRead::none) {
+            break;
+        }
+        if (date == DateRead::cutShort) {
+            status = kInputEndedInDate;
+            break;
+        }
+        if (date == DateRead::unreadable) {
+            output.write(kDatePrompt);  // its line dropped
+            continue;
         }
 
         // The weekday's name on a line of its own, if it has one, then the

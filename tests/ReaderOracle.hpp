@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Console.hpp"
+#include "DateReading.hpp"
 #include "Scanners.hpp"
 #include "TestDescriptors.hpp"
 #include "Weekday.hpp"
@@ -170,57 +171,73 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
     }
 }
 
-// What the dialogue reads of a text, date by date: each date's numbers
-// ("ok <bits>") and weekday, or "bad" with the rest of its line dropped,
-// then the answer, to the end. By the general readers alone, or with the common
-// line's reader first and the general ones going on from where it stopped,
-// as the dialogue reads.
-inline Trace dialogueTrace(const std::string& text, std::size_t capacity, bool common) {
+// What the dialogue reads of a text, date by date, to the end: each date's
+// weekday, or "bad" for a word that is not a number (the rest of its line
+// dropped), or where the input ends inside a date or before it; then the
+// answer. The program's own reading of a date (readDate), then its answer
+// as the dialogue takes it: at hand, else read.
+inline Trace dialogueTrace(const std::string& text, std::size_t capacity) {
     TextFile file(text);
     Output output(-1, 1);  // never written: the input is a file
     Input input(file.fd(), output, capacity);
     Trace trace;
-    const auto answer = [&trace](Answer a) {
-        trace.push_back(a == Answer::no ? "no" : a == Answer::other ? "other" : "ended");
-        return a != Answer::ended;
-    };
     for (;;) {
-        CommonDate date{};
-        const std::size_t read = common ? input.commonDate(date) : 0;
-        std::array<double, 3> numbers = {static_cast<double>(date.month),
-                                         static_cast<double>(date.day),
-                                         static_cast<double>(date.year)};
+        std::int32_t w = 0;
+        switch (readDate(input, w)) {
+            case DateRead::read:
+                break;
+            case DateRead::unreadable:
+                trace.push_back("bad");
+                continue;
+            case DateRead::none:
+                trace.push_back("none");
+                return trace;
+            case DateRead::cutShort:
+                trace.push_back("cut short");
+                return trace;
+        }
+        trace.push_back("weekday " + std::to_string(w));
+        Answer answer{};
+        if (!input.answerInBuffer(answer)) {
+            answer = input.answer();
+        }
+        trace.push_back(answer == Answer::no ? "no" : answer == Answer::other ? "other" : "ended");
+        if (answer == Answer::ended) {
+            return trace;
+        }
+    }
+}
+
+// The same by the standard extraction of three doubles, dayOfWeek of them,
+// and the standard extraction of a word.
+inline Trace standardDialogueTrace(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    Trace trace;
+    for (;;) {
+        std::array<double, 3> numbers{};
         bool bad = false;
-        for (std::size_t i = read; i < numbers.size() && !bad; ++i) {
-            switch (input.number(numbers[i])) {
-                case Read::ok:
-                    break;
-                case Read::unreadable:
-                    bad = true;
-                    break;
-                case Read::ended:
-                    trace.push_back("end after " + std::to_string(i));
-                    return trace;
+        for (std::size_t i = 0; i < numbers.size() && !bad; ++i) {
+            in >> std::ws;
+            if (in.peek() == std::char_traits<char>::eof()) {
+                trace.push_back(i == 0 ? "none" : "cut short");
+                return trace;
             }
+            bad = !(in >> numbers[i]);
         }
         if (bad) {
             trace.push_back("bad");
-            input.skipLine();
+            in.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             continue;
         }
-        std::transform(numbers.begin(), numbers.end(), std::back_inserter(trace), okEntry);
-        // The weekday, as the dialogue works it: from the integers where the
-        // common line's reader read all three numbers.
-        const std::int32_t w = read >= CommonDate::kDate
-                                   ? wholeDayOfWeek(date.month, date.day, date.year)
-                                   : dayOfWeek(numbers[0], numbers[1], numbers[2]);
-        trace.push_back("weekday " + std::to_string(w));
-        Answer early{};
-        if (common && input.answerInBuffer(early)) {
-            answer(early);
-        } else if (!answer(input.answer())) {
+        trace.push_back("weekday " + std::to_string(dayOfWeek(numbers[0], numbers[1], numbers[2])));
+        std::string word;
+        if (!(in >> word)) {
+            trace.push_back("ended");
             return trace;
         }
+        trace.push_back(word == "n" || word == "N" ? "no" : "other");
     }
 }
 
