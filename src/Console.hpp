@@ -121,9 +121,9 @@ class Input {
     // them, and says how many. What it does not read is left as it stands,
     // for number() to go on from: only the number it stopped in is read
     // again. The separators are read in the pass over the digits, and the
-    // numbers stay integers
-    // (the rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19
-    // digits" of bench/Instructions_bench.py, at a cost on "of 300 digits").
+    // numbers stay integers (the rows "common" and "years of 11 to 15", "of
+    // 16" and "of 17 to 19 digits" of bench/Instructions_bench.py, at a cost
+    // on "of 300 digits").
     std::size_t commonDate(CommonDate& date) {
         const char* p = next_ + isSpace(*next_);
         std::size_t read = 0;

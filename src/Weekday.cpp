@@ -25,7 +25,7 @@ static_assert((kYearPeriod + kYearPeriod / 4 + 6 * (kYearPeriod / 100) + kYearPe
 
 // Whole numbers below it need no reduction (see weekdaySum for the room).
 constexpr double kSmallLimit = 0x1p32;
-constexpr std::int64_t kLargestSmall = (std::int64_t{1} << 32) - 1;
+constexpr std::int64_t kMaxSmall = (std::int64_t{1} << 32) - 1;
 
 // Makes January and February months 13 and 14, by exact equality: 1.5 is
 // neither. True if the month is then 13 or 14, whose year is the one before
@@ -56,7 +56,7 @@ constexpr Int weekdaySum(Int m, Int t, Int d, Int y, bool yearBefore) {
 // The largest sum it forms, every argument at its largest (the reduced
 // numbers are smaller), is a constant expression in signed 64 bits, where an
 // overflow would not compile: so it fits 64 bits, and with room.
-static_assert(weekdaySum<std::int64_t>(kLargestSmall, 12, kLargestSmall + 1, kLargestSmall, false) <
+static_assert(weekdaySum<std::int64_t>(kMaxSmall, 12, kMaxSmall + 1, kMaxSmall, false) <
               (std::int64_t{1} << 36));
 
 // w for a sum z >= 0, 1 for Monday to 7 for Sunday. For dates before year 1
@@ -98,8 +98,8 @@ bool toWhole64(double x, std::int64_t& i) {
 // True if x is in [0, 2^63), where i is then set to floor(x) modulo the
 // year's period, by an unsigned remainder of a few instructions: for the
 // years that toSmall declines there, whole ones from 2^32 on (10 to 19
-// digits) and those with a fraction. Beside a whole month and day, a fraction of the year
-// never reaches the sum's floor, and is dropped.
+// digits) and those with a fraction. Beside a whole month and day, a
+// fraction of the year never reaches the sum's floor, and is dropped.
 bool toReducedYear(double x, std::uint64_t& i) {
     if (!(x >= 0 && x < kWhole64Limit)) {
         return false;
@@ -134,12 +134,12 @@ Binary binaryOf(double x) {
 
 // The exponents e of 2^e in a whole double of 2^63 or more: a 53-bit
 // integer times 2^e, e in [11, 971].
-constexpr int kLargestExponent = 1023 - 52;
+constexpr int kMaxWholeExponent = 1023 - 52;
 
-// 2^e mod n for e in [0, kLargestExponent].
+// 2^e mod n for e in [0, kMaxWholeExponent].
 template <int n>
 constexpr auto kPowersOfTwoMod = [] {
-    std::array<std::uint16_t, kLargestExponent + 1> powers{};
+    std::array<std::uint16_t, kMaxWholeExponent + 1> powers{};
     unsigned power = 1 % n;
     for (auto& p : powers) {
         p = static_cast<std::uint16_t>(power);
@@ -200,13 +200,13 @@ int floorOf13Times(double r) {
 // w for every date that dayOfWeek's common path declines: a month or day
 // that is not whole in [0, 2^32), or a year that is neither that nor in
 // [0, 2^63); numbers of any size and sign, and fractions (0 where one is not
-// finite). Each number is reduced by its period,
-// exactly. Each number x is its whole part
-// floor(x) and a fraction in [0, 1); x - trunc(x) is exact where floor(x) - x
-// need not be, so the fractions are worked from r = x - trunc(x) in (-1, 1),
-// which is the fraction less 1 where r < 0. The floors of year / 4, / 100
-// and / 400 see only floor(year); the day's and the year's fractions add
-// floor of their sum, 0 or 1; the month's adds t to 13 * (m + 1).
+// finite). Each number is reduced by its period, exactly. Each number x is
+// its whole part floor(x) and a fraction in [0, 1); x - trunc(x) is exact
+// where floor(x) - x need not be, so the fractions are worked from
+// r = x - trunc(x) in (-1, 1), which is the fraction less 1 where r < 0.
+// The floors of year / 4, / 100 and / 400 see only floor(year); the day's
+// and the year's fractions add floor of their sum, 0 or 1; the month's adds
+// t to 13 * (m + 1).
 std::int32_t anyDayOfWeek(double month, double day, double year) {
     const bool yearBefore = countFromMarch(month);
     // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
@@ -256,9 +256,9 @@ std::int32_t dayOfWeek(double month, double day, double year) {
 namespace {
 
 // The months with a row: every month of the year, and 13 and 14.
-constexpr std::uint32_t kTabledMonths = 16;
+constexpr std::uint32_t kTabledMonthLimit = 16;
 
-// For a month m in [0, kTabledMonths): z's month term mod 7, after January
+// For a month m in [0, kTabledMonthLimit): z's month term mod 7, after January
 // and February have become 13 and 14, and whether m's year is the one
 // before. From weekdaySum itself, at compile time: its year terms for a year
 // of 0 are those of 400, a multiple of 7.
@@ -267,8 +267,8 @@ struct MonthRow {
     std::uint8_t yearBefore;  // 0 or 1
 };
 constexpr auto kMonthRows = [] {
-    std::array<MonthRow, kTabledMonths> rows{};
-    for (std::size_t m = 0; m < kTabledMonths; ++m) {
+    std::array<MonthRow, kTabledMonthLimit> rows{};
+    for (std::size_t m = 0; m < kTabledMonthLimit; ++m) {
         std::uint64_t month = m;
         const bool yearBefore = countFromMarch(month);
         rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
@@ -300,7 +300,7 @@ constexpr auto kYearTerms = [] {
 // "common" and "years of 11 to 15", "of 16" and "of 17 to 19 digits" of
 // bench/Instructions_bench.py).
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
-    if (month >= kTabledMonths) {
+    if (month >= kTabledMonthLimit) {
         return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, year % kYearPeriod, false));
     }
     const MonthRow row = kMonthRows[month];
