@@ -13,16 +13,25 @@
 
 #include "ReaderOracle.hpp"
 
+namespace {
+
+// A finding: says which readers differ, and aborts for the fuzzer to keep the
+// input. There is nothing to do where the message cannot be written.
+[[noreturn]] void fail(const char* message) {
+    static_cast<void>(std::fputs(message, stderr));
+    std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const test_support::Reading reading = test_support::standard(text);
     if (test_support::scanned(text) != reading) {
-        std::fputs("NumberScanner differs from the standard extraction\n", stderr);
-        std::abort();
+        fail("NumberScanner differs from the standard extraction\n");
     }
     if (test_support::onePass(text) != reading) {
-        std::fputs("The one-pass readers differ from the standard extraction\n", stderr);
-        std::abort();
+        fail("The one-pass readers differ from the standard extraction\n");
     }
     // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,
     // and with reads of the size the program uses. Input drops a UTF-8
@@ -33,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t small = size == 0 ? 1 : data[0] % 8 + 1;
     if (test_support::inputTrace(text, small) != expected ||
         test_support::inputTrace(text, kInputCapacity) != expected) {
-        std::fputs("Input differs from the standard extraction\n", stderr);
-        std::abort();
+        fail("Input differs from the standard extraction\n");
     }
     // The dialogue's reading of dates and answers, the common line's reader
     // first, against the standard extraction.
@@ -42,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.starts_with(mark) ? text.substr(mark.size()) : text);
     for (const std::size_t capacity : {small, kInputCapacity}) {
         if (test_support::dialogueTrace(text, capacity) != dialogue) {
-            std::fputs("The dialogue's reading differs from the standard extraction\n", stderr);
-            std::abort();
+            fail("The dialogue's reading differs from the standard extraction\n");
         }
     }
     return 0;

@@ -19,7 +19,7 @@ bool replay(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
     if (!file.is_open() || file.bad()) {
-        std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
+        static_cast<void>(std::fprintf(stderr, "cannot read %s\n", path.string().c_str()));
         return false;
     }
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
             paths.emplace_back(argv[i]);
         }
         if (error) {
-            std::fprintf(stderr, "cannot read %s: %s\n", argv[i], error.message().c_str());
+            static_cast<void>(
+                std::fprintf(stderr, "cannot read %s: %s\n", argv[i], error.message().c_str()));
             return 1;
         }
         for (const auto& path : paths) {
@@ -51,10 +52,11 @@ int main(int argc, char** argv) {
             ++count;
         }
     }
-    std::printf("%zu inputs replayed\n", count);
     if (count == 0) {
-        std::fputs("no input to replay\n", stderr);
+        static_cast<void>(std::fputs("no input to replay\n", stderr));
         return 1;
     }
+    // The count is news for a person; the status alone carries the result.
+    static_cast<void>(std::printf("%zu inputs replayed\n", count));
     return 0;
 }

@@ -83,9 +83,8 @@ std::vector<std::string> digitNeighbourLines() {
     std::vector<std::string> lines;
     for (std::size_t i = 1; i < line.size(); ++i) {
         if (digitValue(line[i - 1]) <= 9) {
-            for (const char neighbour : {'/', ':'}) {
-                lines.push_back(line.substr(0, i) + neighbour + line.substr(i));
-            }
+            lines.push_back(line.substr(0, i) + '/' + line.substr(i));
+            lines.push_back(line.substr(0, i) + ':' + line.substr(i));
         }
     }
     return lines;
