@@ -10,16 +10,23 @@ to a regular file. The times of:
   .. > null   the program and cat again, each writing to /dev/null, where
               no file's pages cost the kernel time
 
-The program and cat run in turn, and each one's best of 15 rounds counts, so
-that a busy spell of the machine falls on both alike; the slow baseline and
-date -f count their best of three. And the program's peak memory (GNU time's maximum resident set) on sessions
-of 10 and of 10 * DATES dates.
+The program and cat run in turn, 15 rounds: each one's best time counts, and
+the ratio of their times is the median of the rounds' ratios, so that a busy
+spell of the machine falls on both alike; the slow baseline and date -f count
+their best of three. Then one date per process, as a script that calls the
+program once a date meets it: the program, date -f and cat each spawned
+directly (no shell) on a file of one date, its output to /dev/null, in turn
+in 15 blocks of 200 spawns; the median of the blocks' ratios counts. And the
+program's peak memory (GNU time's maximum resident set) on sessions of 10
+and of 10 * DATES dates.
 
 Usage: Throughput_bench.py WEEKDAY BASELINE [DATES]"""
 
 import datetime
 import os
 import random
+import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -59,14 +66,51 @@ def best(argv, stdin_path, stdout_path, runs=3):
     return min(run(argv, stdin_path, stdout_path) for _ in range(runs))
 
 
-def best_of_rounds(commands, rounds=15):
-    """Best time of each (argv, stdin, stdout) over rounds that run them in
-    turn, so that a busy spell of the machine falls on all of them alike."""
-    times = [float("inf")] * len(commands)
+def rounds_of(commands, rounds=15):
+    """The times of each (argv, stdin, stdout), run in turn in each round,
+    so that a busy spell of the machine falls on all of them alike: a list
+    of the rounds' times for each command."""
+    times = [[] for _ in commands]
     for _ in range(rounds):
         for i, command in enumerate(commands):
-            times[i] = min(times[i], run(*command))
+            times[i].append(run(*command))
     return times
+
+
+def spawns(argv, stdin_path, count):
+    """Seconds of wall time of `count` runs of argv, each spawned directly
+    (no shell, no Python in between) with stdin_path as its standard input
+    and /dev/null as its standard output, and waited for."""
+    program = shutil.which(argv[0])
+    null = os.open(os.devnull, os.O_WRONLY)
+    try:
+        start = time.perf_counter()
+        for _ in range(count):
+            stdin = os.open(stdin_path, os.O_RDONLY)
+            pid = os.posix_spawn(program, argv, os.environ,
+                                 file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
+                                               (os.POSIX_SPAWN_DUP2, null, 1)])
+            os.close(stdin)
+            _, status = os.waitpid(pid, 0)
+            if status != 0:
+                sys.exit(f"{argv[0]} failed on one date: wait status {status}")
+        return time.perf_counter() - start
+    finally:
+        os.close(null)
+
+
+def spawn_blocks(commands, blocks=15, count=200):
+    """For each (argv, stdin), the times of `blocks` blocks of `count`
+    spawns, the commands' blocks in turn."""
+    times = [[] for _ in commands]
+    for _ in range(blocks):
+        for i, (argv, stdin_path) in enumerate(commands):
+            times[i].append(spawns(argv, stdin_path, count))
+    return times
+
+
+def median_ratio(numerators, denominators):
+    return statistics.median(a / b for a, b in zip(numerators, denominators))
 
 
 def main():
@@ -87,18 +131,29 @@ def main():
         with open(path("input+output"), "wb") as f:
             f.write(text.encode() + expected)
         # The program and its floor, the closest pair, in turn.
-        times["weekday"], times["cat"] = best_of_rounds(
-            [([weekday], path("session"), path("out")),
-             (["cat", path("input+output")], "/dev/null", path("out.cat"))])
-        times["weekday > null"], times["cat > null"] = best_of_rounds(
-            [([weekday], path("session"), "/dev/null"),
-             (["cat", path("input+output")], "/dev/null", "/dev/null")])
+        ratios = {}
+        for suffix, out, out_cat in (("", path("out"), path("out.cat")),
+                                     (" > null", "/dev/null", "/dev/null")):
+            ours, cats = rounds_of([([weekday], path("session"), out),
+                                    (["cat", path("input+output")], "/dev/null", out_cat)])
+            times["weekday" + suffix], times["cat" + suffix] = min(ours), min(cats)
+            ratios[suffix] = median_ratio(ours, cats)
         times["baseline"] = best([baseline], path("session"), path("out.baseline"))
         with open(path("out.baseline"), "rb") as f:
             if f.read() != expected:
                 sys.exit("the baseline's output differs from the program's")
         times["date -f"] = best(["date", "-f", path("iso"), "+%A"], path("session"),
                                    path("out.date"))
+
+        # One date per process.
+        with open(path("one"), "w") as f:
+            f.write("2 23 2013\nn\n")
+        with open(path("one.iso"), "w") as f:
+            f.write("2013-02-23\n")
+        ours, dates_f, cats = spawn_blocks([([weekday], path("one")),
+                                            (["date", "-f", path("one.iso"), "+%A"], path("one")),
+                                            (["cat", path("one")], path("one"))])
+        spawn = {"weekday": ours, "date -f": dates_f, "cat": cats}
 
         _, small_text = session(10)
         with open(path("small"), "w") as f:
@@ -116,8 +171,15 @@ def main():
         print(f"  {name:14} {seconds * 1000:9.1f} ms  {count / seconds / 1e6:7.2f} M dates/s")
     print(f"weekday vs date -f:  {times['date -f'] / times['weekday']:6.1f} times the throughput")
     print(f"weekday vs baseline: {times['baseline'] / times['weekday']:6.1f} times the throughput")
-    print(f"weekday vs cat:      {times['weekday'] / times['cat']:6.2f} times the time")
-    print(f"  to /dev/null:      {times['weekday > null'] / times['cat > null']:6.2f} times the time")
+    print(f"weekday vs cat:      {ratios['']:6.2f} times the time (median of the rounds)")
+    print(f"  to /dev/null:      {ratios[' > null']:6.2f} times the time (median of the rounds)")
+    print("one date per process, median time of a spawn:")
+    for name, blocks in spawn.items():
+        print(f"  {name:14} {statistics.median(blocks) / 200 * 1e6:9.1f} us")
+    print(f"weekday vs date -f:  {median_ratio(ours, dates_f):6.2f} times the time "
+          "(median of the blocks)")
+    print(f"weekday vs cat:      {median_ratio(ours, cats):6.2f} times the time "
+          "(median of the blocks)")
     print(f"peak memory: {small_peak / 1024:.1f} MiB for 10 dates, "
           f"{large_peak / 1024:.1f} MiB for {10 * count}")
 

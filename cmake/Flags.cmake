@@ -75,6 +75,19 @@ if(defaults)
   endif()
 endif()
 
+# The program itself (not the tests, which share GoogleTest's C++ runtime)
+# links the C++ runtime in, where the build takes defaults: otherwise each
+# start maps and relocates libstdc++.so, which costs a date per process
+# more than the rest of the program (the row "one date per process" of
+# bench/Throughput_bench.py). A None build links as the caller says.
+add_library(weekday_program_flags INTERFACE)
+if(defaults AND NOT MINGW AND NOT WEEKDAY_SANITIZE AND NOT WEEKDAY_COVERAGE)
+  check_linker_flag(CXX -static-libstdc++ linker_has_static_libstdcxx)
+  if(linker_has_static_libstdcxx)
+    target_link_options(weekday_program_flags INTERFACE -static-libstdc++ -static-libgcc)
+  endif()
+endif()
+
 if(MINGW)
   # The C++ and C runtimes linked in, so that weekday.exe needs no MinGW DLL;
   # and no link time in the PE header, so that builds of the same sources

@@ -1,7 +1,7 @@
 // The dialogue: ask for a date, name its weekday, ask whether to go on.
 #include <array>
 #include <cstdint>
-#include <string>
+#include <initializer_list>
 #include <string_view>
 
 #include "Console.hpp"
@@ -19,44 +19,39 @@ constexpr std::string_view kAgainPrompt = "Would you like to enter another date 
 constexpr int kInputEndedInDate = 1;
 constexpr int kReadOrWriteFailed = 2;  // the input could not be read or the output written
 
-// A text as a Piece.
-Piece pieceOf(std::string_view text) {
+// Texts one after another as a Piece.
+constexpr Piece pieceOf(std::initializer_list<std::string_view> texts) {
     Piece piece;
-    piece.size = text.copy(piece.bytes.data(), piece.bytes.size());
+    for (const std::string_view text : texts) {
+        for (const char c : text) {
+            piece.bytes[piece.size++] = c;
+        }
+    }
     return piece;
 }
 
 // What follows a date whose weekday number is w, for w in [0, 7]: the
 // weekday's name and a line end, where w has a name, then the question;
 // and the same with the next date's prompt after it, for a date whose
-// answer is at hand. Made once, so that each pass writes one piece after its
-// date.
+// answer is at hand. Made at compile time, so that each pass writes one
+// piece after its date and the program's start builds nothing.
 struct Reply {
     Piece last;
     Piece thenPrompt;
 };
 
-std::array<Reply, 8> makeReplies() {
+constexpr std::array<Reply, 8> kReplies = [] {
     std::array<Reply, 8> replies;
     for (std::int32_t w = 0; w < 8; ++w) {
-        std::string reply;
         const std::string_view name = dayName(w);
-        if (!name.empty()) {
-            reply += name;
-            reply += '\n';
-        }
-        reply += kAgainPrompt;
-        Reply& row = replies[static_cast<std::size_t>(w)];
-        row.last = pieceOf(reply);
-        row.thenPrompt = pieceOf(reply + std::string(kDatePrompt));
+        const std::string_view lineEnd = name.empty() ? "" : "\n";
+        replies[static_cast<std::size_t>(w)] = {
+            pieceOf({name, lineEnd, kAgainPrompt}),
+            pieceOf({name, lineEnd, kAgainPrompt, kDatePrompt})};
     }
     return replies;
-}
+}();
 static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size() <= Piece::kSize);
-
-const Reply& replyTo(const std::array<Reply, 8>& replies, std::int32_t w) {
-    return replies[static_cast<std::size_t>(w >= 1 && w <= 7 ? w : 0)];
-}
 
 }  // namespace
 
@@ -64,7 +59,6 @@ int main() {
     Output output(platform::kStandardOutput);
     Input input(platform::kStandardInput, output);
     int status = 0;
-    const std::array<Reply, 8> replies = makeReplies();
     output.write(kDatePrompt);
     while (!output.failed()) {
         std::int32_t w = 0;  // set where a date is read
@@ -83,7 +77,7 @@ int main() {
 
         // The weekday's name on a line of its own, if it has one, then the
         // question: with the next prompt, where the answer is at hand.
-        const Reply& reply = replyTo(replies, w);
+        const Reply& reply = kReplies[static_cast<std::size_t>(w)];  // w in [0, 7]
         Answer answer{};
         if (input.answerInBuffer(answer)) {
             if (answer == Answer::no) {

@@ -308,9 +308,3 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
         static_cast<std::size_t>(year % kYearPeriod) + 1 - row.yearBefore;  // [0, kYearPeriod]
     return weekdayOf(row.term + day + kYearTerms[i]);                       // below 10^9 + 12
 }
-
-std::string_view dayName(std::int32_t w) {
-    static constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                  "Friday", "Saturday", "Sunday"};
-    return w >= 1 && w <= 7 ? kNames[w - 1] : std::string_view();
-}

@@ -20,4 +20,8 @@ std::int32_t dayOfWeek(double month, double day, double year);
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year);
 
 // "Monday" ... "Sunday" for w in [1, 7]; empty for any other w.
-std::string_view dayName(std::int32_t w);
+constexpr std::string_view dayName(std::int32_t w) {
+    constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                           "Friday", "Saturday", "Sunday"};
+    return w >= 1 && w <= 7 ? kNames[w - 1] : std::string_view();
+}
