@@ -68,7 +68,9 @@ void Output::flush() {
 Input::Input(int fd, Output& output, std::size_t capacity)
     : fd_(fd),
       output_(output),
-      buffer_(new char[std::max(capacity, kByteOrderMark.size()) + 2 * sizeof kEndMark]),
+      // The end marks, then the bytes a line reader may load past them, set.
+      buffer_(
+          new char[std::max(capacity, kByteOrderMark.size()) + 2 * sizeof kEndMark + kLineSlack]()),
       capacity_(capacity) {
     next_ = end_ = buffer_.get();
     buffer_[0] = buffer_[1] = kEndMark;

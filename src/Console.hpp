@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include "CommonLine.hpp"
 #include "Scanners.hpp"
 
 // A session writes about eight times what it reads: 1 MiB pieces take a
@@ -113,6 +114,23 @@ class Input {
         next_ = p + 2;
         return true;
     }
+    // Reads, where the bytes read hold it within kLineBytes, a line of the
+    // common shape of short numbers (scanCommonLine): true, with its numbers,
+    // and the year's white space left unread, for answerInBuffer; else false,
+    // with nothing read.
+    // Tried only where the line before was one too, as a script's lines are
+    // mostly of one shape: other lines cost no more than they would without
+    // it (every row but "common" of bench/Instructions_bench.py).
+    bool commonLine(CommonLine& line) {
+        if (shortLines_) {
+            if (scanCommonLine(next_, line)) {
+                next_ = line.end;
+                return true;
+            }
+            shortLines_ = false;
+        }
+        return false;
+    }
     // Reads the numbers of a line of the common shape, as far as the bytes
     // read hold them: at most one byte of white space, then three whole
     // numbers, the month and the day of 1 to 9 digits and the year of 1 to
@@ -132,6 +150,8 @@ class Input {
             if (commonNumber<kMaxCommonDigits>(p, date.day)) {
                 ++read;
                 if (commonNumber<kMaxMantissaDigits>(p, date.year)) {
+                    // A year that commonLine would have read: try it again.
+                    shortLines_ = date.year < kShortYearLimit;
                     date.year = nearestDouble(date.year);  // as number() reads it
                     --p;                                   // back on the year's white space
                     ++read;
@@ -223,6 +243,10 @@ class Input {
     const char* next_;
     const char* end_;
     bool atStart_ = true;  // no byte read yet
+    // The last line that commonDate or commonLine read whole was a line
+    // that commonLine reads (its year below kShortYearLimit), and none
+    // since has failed commonLine.
+    bool shortLines_ = true;
     bool ended_ = false;
     bool failed_ = false;
 };

@@ -6,6 +6,11 @@
 #include "Weekday.hpp"
 
 DateRead readDate(Input& input, std::int32_t& w) {
+    CommonLine line{};
+    if (input.commonLine(line)) {
+        w = shortDayOfWeek(line.month, line.day, line.year);
+        return DateRead::read;
+    }
     CommonDate common{};
     const std::size_t first = input.commonDate(common);
     if (first >= CommonDate::kDate) {

@@ -19,37 +19,6 @@ const char* skipZeros(const char* q) {
     return q;
 }
 
-// The eight bytes at p.
-std::uint64_t eightBytes(const char* p) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, p, sizeof x);
-    return x;
-}
-
-// True if each of the eight bytes in x is a digit. Adding 0x46 sets the top
-// bit of a byte in [0x3A, 0xB9]; taking 0x30 away sets it for a byte below
-// '0' (by the borrow) or from 0xB0 up; a digit gets it from neither. A carry
-// or borrow only runs on from a byte that is no digit, which has already
-// made the answer false.
-constexpr bool allDigits(std::uint64_t x) {
-    return (((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080) == 0;
-}
-// Every byte value in each of the eight places, among the lowest and the
-// highest digits.
-static_assert([] {
-    for (std::uint64_t byte = 0; byte < 256; ++byte) {
-        for (int place = 0; place < 64; place += 8) {
-            for (const std::uint64_t digits : {0x3030303030303030U, 0x3939393939393939U}) {
-                const std::uint64_t x = (digits & ~(std::uint64_t{0xFF} << place)) | byte << place;
-                if (allDigits(x) != (byte >= '0' && byte <= '9')) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
-}());
-
 // The character after the digits at q, passed over eight at a time where
 // the text before end holds eight.
 const char* skipDigits(const char* q, const char* end) {

@@ -12,8 +12,10 @@
 // read cuts. Nothing else in the program knows what a number looks like.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "Decimal.hpp"
 
@@ -153,6 +155,54 @@ struct LeadingDigits {
     std::uint64_t value;
 };
 
+// The eight bytes at p as one integer, p[0] in its lowest byte whatever the
+// processor's byte order.
+inline std::uint64_t eightBytes(const char* p) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    if constexpr (std::endian::native == std::endian::big) {
+        x = __builtin_bswap64(x);
+    }
+    return x;
+}
+
+// True if each of the eight bytes in x is a digit. Adding 0x46 sets the top
+// bit of a byte in [0x3A, 0xB9]; taking 0x30 away sets it for a byte below
+// '0' (by the borrow) or from 0xB0 up; a digit gets it from neither. A carry
+// or borrow only runs on from a byte that is no digit, which has already
+// made the answer false.
+constexpr bool allDigits(std::uint64_t x) {
+    return (((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080) == 0;
+}
+// Every byte value in each of the eight places, among the lowest and the
+// highest digits.
+static_assert([] {
+    for (std::uint64_t byte = 0; byte < 256; ++byte) {
+        for (int place = 0; place < 64; place += 8) {
+            for (const std::uint64_t digits : {0x3030303030303030U, 0x3939393939393939U}) {
+                const std::uint64_t x = (digits & ~(std::uint64_t{0xFF} << place)) | byte << place;
+                if (allDigits(x) != (byte >= '0' && byte <= '9')) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}());
+
+// The value of eight digits as eightBytes gives them, the first the most
+// significant; a zero byte counts as a 0 digit. Paired, then in fours and in
+// eights, by three multiplications, where a loop would take eight steps
+// (the rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19
+// digits" of bench/Instructions_bench.py).
+constexpr std::uint32_t eightDigitsValue(std::uint64_t x) {
+    x = (x & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+    x = (x & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+    return static_cast<std::uint32_t>((x & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
+}
+static_assert(eightDigitsValue(0x3837363534333231) == 12345678);
+static_assert(eightDigitsValue(0x3939393939393939) == 99999999);
+
 // Reads at p a whole number of 1 to maxDigits digits, and returns the
 // character after its digits; p itself, where p holds no digit. Where more
 // digits follow, their first is that character. Sets value where it reads
@@ -162,6 +212,26 @@ struct LeadingDigits {
 // of bench/Instructions_bench.py).
 template <std::size_t maxDigits, typename Whole>
 const char* scanCommonWhole(const char* p, Whole& value) {
+    if constexpr (maxDigits >= 16) {
+        // A long number's first eight digits at once, where they are
+        // digits: the p[0] to p[7] that this reads are bytes of the text
+        // or, past its end mark, bytes it keeps readable.
+        const std::uint64_t eight = eightBytes(p);
+        if (allDigits(eight)) {
+            Whole whole = eightDigitsValue(eight);
+            std::size_t length = 8;
+#pragma GCC unroll 10
+            for (; length < maxDigits; ++length) {
+                const unsigned digit = digitValue(p[length]);
+                if (digit > 9) {
+                    break;
+                }
+                whole = whole * 10 + digit;
+            }
+            value = whole;
+            return p + length;
+        }
+    }
     Whole whole = digitValue(p[0]);
     if (whole > 9) {
         return p;

@@ -197,64 +197,6 @@ int floorOf13Times(double r) {
     return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
-// w for every date that dayOfWeek's common path declines: a month or day
-// that is not whole in [0, 2^32), or a year that is neither that nor in
-// [0, 2^63); numbers of any size and sign, and fractions (0 where one is not
-// finite). Each number is reduced by its period, exactly. Each number x is
-// its whole part floor(x) and a fraction in [0, 1); x - trunc(x) is exact
-// where floor(x) - x need not be, so the fractions are worked from
-// r = x - trunc(x) in (-1, 1), which is the fraction less 1 where r < 0.
-// The floors of year / 4, / 100 and / 400 see only floor(year); the day's
-// and the year's fractions add floor of their sum, 0 or 1; the month's adds
-// t to 13 * (m + 1).
-std::int32_t anyDayOfWeek(double month, double day, double year) {
-    const bool yearBefore = countFromMarch(month);
-    // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
-    // 64-bit integers.
-    std::int64_t mi = 0;
-    std::int64_t di = 0;
-    std::int64_t yi = 0;
-    if (toWhole64(month, mi) && toWhole64(day, di) && toWhole64(year, yi)) {
-        return weekdayOf(weekdaySum<std::uint64_t>(mod<kMonthPeriod>(mi), 0, mod<kDayPeriod>(di),
-                                                   mod<kYearPeriod>(yi), yearBefore));
-    }
-    // A day with a fraction, in a date of small whole numbers: the sum's
-    // fraction is the day's, which the floor drops.
-    std::uint64_t m = 0;
-    std::uint64_t y = 0;
-    if (day >= 0 && day < kSmallLimit && toSmall(month, m) && toSmall(year, y)) {
-        const auto d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
-        return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
-    }
-    if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
-        return 0;
-    }
-    const double rm = month - std::trunc(month);
-    const double rd = day - std::trunc(day);
-    const double ry = year - std::trunc(year);
-    const int t = floorOf13Times(rm) + 13 * (rm < 0);                // [0, 12]
-    const int fractions = floorOfSum(rd, ry) + (rd < 0) + (ry < 0);  // [0, 1]
-    return weekdayOf(
-        weekdaySum<std::uint64_t>(floorMod<kMonthPeriod>(month), static_cast<std::uint64_t>(t),
-                                  floorMod<kDayPeriod>(day) + static_cast<std::uint64_t>(fractions),
-                                  floorMod<kYearPeriod>(year), yearBefore));
-}
-
-}  // namespace
-
-std::int32_t dayOfWeek(double month, double day, double year) {
-    std::uint64_t m = 0;
-    std::uint64_t d = 0;
-    std::uint64_t y = 0;
-    if (toSmall(month, m) && toSmall(day, d) && (toSmall(year, y) || toReducedYear(year, y))) {
-        const bool yearBefore = countFromMarch(m);
-        return weekdayOf(weekdaySum<std::uint64_t>(m, 0, d, y, yearBefore));
-    }
-    return anyDayOfWeek(month, day, year);
-}
-
-namespace {
-
 // The months with a row: every month of the year, and 13 and 14.
 constexpr std::uint32_t kTabledMonthLimit = 16;
 
@@ -293,18 +235,109 @@ constexpr auto kYearTerms = [] {
     return terms;
 }();
 
-}  // namespace
-
-// Two table rows and two remainders by constants, the last in 32 bits,
-// with no division instruction and no branch between the months (the rows
-// "common" and "years of 11 to 15", "of 16" and "of 17 to 19 digits" of
-// bench/Instructions_bench.py).
-std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
+// w of whole numbers, the month and the day below 2^32, by two table rows
+// and one remainder by a constant, with no division instruction and no
+// branch between the months (the rows "common", "signs", "exponents",
+// "decimal days" and "years of 11 to 15", "of 16" and "of 17 to 19 digits"
+// of bench/Instructions_bench.py).
+template <typename Sum>
+std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     if (month >= kTabledMonthLimit) {
         return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, year % kYearPeriod, false));
     }
     const MonthRow row = kMonthRows[month];
     const std::size_t i =
         static_cast<std::size_t>(year % kYearPeriod) + 1 - row.yearBefore;  // [0, kYearPeriod]
-    return weekdayOf(row.term + day + kYearTerms[i]);                       // below 10^9 + 12
+    return weekdayOf(static_cast<Sum>(row.term + day + kYearTerms[i]));
+}
+
+// The months of two digits at most, [0, kShortMonthLimit), and the sums of
+// their day of two digits at most and the terms mod 7, for shortDayOfWeek.
+constexpr std::uint32_t kShortMonthLimit = 100;
+constexpr std::uint32_t kShortDayLimit = 100;
+constexpr auto kShortMonthRows = [] {
+    std::array<MonthRow, kShortMonthLimit> rows{};
+    for (std::size_t m = 0; m < kShortMonthLimit; ++m) {
+        std::uint64_t month = m;
+        const bool yearBefore = countFromMarch(month);
+        rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
+                   static_cast<std::uint8_t>(yearBefore)};
+    }
+    return rows;
+}();
+// w for a sum of a month's term, a day and a year's term, each term in
+// [0, 6], by a row rather than a remainder.
+constexpr auto kWeekdayOfSum = [] {
+    std::array<std::uint8_t, 6 + kShortDayLimit + 6> weekdays{};
+    for (std::size_t z = 0; z < weekdays.size(); ++z) {
+        weekdays[z] = static_cast<std::uint8_t>(weekdayOf(z));
+    }
+    return weekdays;
+}();
+
+// w for every date that dayOfWeek's common path declines: a month or day
+// that is not whole in [0, 2^32), or a year that is neither that nor in
+// [0, 2^63); numbers of any size and sign, and fractions (0 where one is not
+// finite). Each number is reduced by its period, exactly. Each number x is
+// its whole part floor(x) and a fraction in [0, 1); x - trunc(x) is exact
+// where floor(x) - x need not be, so the fractions are worked from
+// r = x - trunc(x) in (-1, 1), which is the fraction less 1 where r < 0.
+// The floors of year / 4, / 100 and / 400 see only floor(year); the day's
+// and the year's fractions add floor of their sum, 0 or 1; the month's adds
+// t to 13 * (m + 1).
+std::int32_t anyDayOfWeek(double month, double day, double year) {
+    const bool yearBefore = countFromMarch(month);
+    // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
+    // 64-bit integers.
+    std::int64_t mi = 0;
+    std::int64_t di = 0;
+    std::int64_t yi = 0;
+    if (toWhole64(month, mi) && toWhole64(day, di) && toWhole64(year, yi)) {
+        return weekdayOf(weekdaySum<std::uint64_t>(mod<kMonthPeriod>(mi), 0, mod<kDayPeriod>(di),
+                                                   mod<kYearPeriod>(yi), yearBefore));
+    }
+    // A day with a fraction, in a date of small whole numbers: the sum's
+    // fraction is the day's, which the floor drops.
+    std::uint64_t m = 0;
+    std::uint64_t y = 0;
+    if (day >= 0 && day < kSmallLimit && toSmall(month, m) && toSmall(year, y)) {
+        const auto d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
+        return tabledDayOfWeek<std::uint64_t>(m, d, y);
+    }
+    if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
+        return 0;
+    }
+    const double rm = month - std::trunc(month);
+    const double rd = day - std::trunc(day);
+    const double ry = year - std::trunc(year);
+    const int t = floorOf13Times(rm) + 13 * (rm < 0);                // [0, 12]
+    const int fractions = floorOfSum(rd, ry) + (rd < 0) + (ry < 0);  // [0, 1]
+    return weekdayOf(
+        weekdaySum<std::uint64_t>(floorMod<kMonthPeriod>(month), static_cast<std::uint64_t>(t),
+                                  floorMod<kDayPeriod>(day) + static_cast<std::uint64_t>(fractions),
+                                  floorMod<kYearPeriod>(year), yearBefore));
+}
+
+}  // namespace
+
+std::int32_t dayOfWeek(double month, double day, double year) {
+    std::uint64_t m = 0;
+    std::uint64_t d = 0;
+    std::uint64_t y = 0;
+    if (toSmall(month, m) && toSmall(day, d) && (toSmall(year, y) || toReducedYear(year, y))) {
+        return tabledDayOfWeek<std::uint64_t>(m, d, y);
+    }
+    return anyDayOfWeek(month, day, year);
+}
+
+std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
+    return tabledDayOfWeek<std::uint32_t>(month, day, year);  // the sum below 10^9 + 12
+}
+
+// Three table rows and a 32-bit remainder by 400: no remainder by 7 (the
+// row "common" of bench/Instructions_bench.py).
+std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
+    const MonthRow row = kShortMonthRows[month];
+    const std::uint32_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
+    return kWeekdayOfSum[row.term + day + kYearTerms[i]];
 }
