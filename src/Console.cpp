@@ -65,13 +65,14 @@ void Output::flush() {
     size_ = 0;
 }
 
-Input::Input(int fd, Output& output, std::size_t capacity)
+Input::Input(int fd, Output& output, std::size_t capacity, LineForm lineForm)
     : fd_(fd),
       output_(output),
       // The end marks, then the bytes a line reader may load past them, set.
       buffer_(
           new char[std::max(capacity, kByteOrderMark.size()) + 2 * sizeof kEndMark + kLineSlack]()),
-      capacity_(capacity) {
+      capacity_(capacity),
+      lineForm_(lineForm) {
     next_ = end_ = buffer_.get();
     buffer_[0] = buffer_[1] = kEndMark;
 }

@@ -91,8 +91,9 @@ class Input {
   public:
     // Reads fd in pieces of up to `capacity` bytes; before a read that would
     // wait, flushes `output`. A descriptor in non-blocking mode is waited for
-    // as a blocking one would be.
-    Input(int fd, Output& output, std::size_t capacity = kInputCapacity);
+    // as a blocking one would be. commonLine reads in the form given.
+    Input(int fd, Output& output, std::size_t capacity = kInputCapacity,
+          LineForm lineForm = fastestLineForm());
 
     // Skips white space, then reads one number as `std::istream >> double`
     // reads it in the classic locale: what follows it stays unread.
@@ -123,7 +124,7 @@ class Input {
     // it (every row but "common" of bench/Instructions_bench.py).
     bool commonLine(CommonLine& line) {
         if (shortLines_) {
-            if (scanCommonLine(next_, line)) {
+            if (scanCommonLineAs(lineForm_, next_, line)) {
                 next_ = line.end;
                 return true;
             }
@@ -247,6 +248,7 @@ class Input {
     // that commonLine reads (its year below kShortYearLimit), and none
     // since has failed commonLine.
     bool shortLines_ = true;
+    LineForm lineForm_;
     bool ended_ = false;
     bool failed_ = false;
 };

@@ -338,6 +338,8 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
 // row "common" of bench/Instructions_bench.py).
 std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
     const MonthRow row = kShortMonthRows[month];
-    const std::uint32_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
+    // year % kYearPeriod by a multiplication, where GCC would divide.
+    const auto quotient = static_cast<std::uint32_t>(std::uint64_t{year} * 0x51EB851F >> 39);
+    const std::uint32_t i = year - quotient * kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
     return kWeekdayOfSum[row.term + day + kYearTerms[i]];
 }
