@@ -17,9 +17,11 @@
 #include "CommonLine.hpp"
 #include "Scanners.hpp"
 
-// A session writes about eight times what it reads: 1 MiB pieces take a
-// sixteenth of the write calls of 64 KiB pieces.
-constexpr std::size_t kOutputCapacity = std::size_t{1024} * 1024;
+// A session writes about eight times what it reads. 256 KiB pieces take a
+// quarter of the write calls of 64 KiB ones, and with the input's buffer
+// they stay in a core's second-level cache, where 1 MiB pieces would not
+// (the row "to /dev/null" of bench/Throughput_bench.py).
+constexpr std::size_t kOutputCapacity = std::size_t{256} * 1024;
 constexpr std::size_t kInputCapacity = std::size_t{64} * 1024;
 
 // A text of at most kSize bytes, kept in a block of kSize bytes, so that it
