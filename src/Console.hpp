@@ -86,7 +86,7 @@ struct CommonDate {
     static constexpr std::size_t kDate = 3;  // all three numbers read
     std::uint32_t month;                     // [0, 10^9), as is day
     std::uint32_t day;
-    std::uint64_t year;  // [0, 10^18], a whole number a double holds
+    std::uint64_t year;  // [0, 10^19), a whole number a double holds
 };
 
 class Input {
@@ -152,7 +152,7 @@ class Input {
             ++read;
             if (commonNumber<kMaxCommonDigits>(p, date.day)) {
                 ++read;
-                if (commonNumber<kMaxMantissaDigits>(p, date.year)) {
+                if (commonNumber<kMaxCommonYearDigits>(p, date.year)) {
                     // A year that commonLine would have read: try it again.
                     shortLines_ = date.year < kShortYearLimit;
                     date.year = nearestDouble(date.year);  // as number() reads it
@@ -176,6 +176,11 @@ class Input {
     // The most digits of a month or day of the common shape: below
     // 10^9 < 2^32.
     static constexpr std::size_t kMaxCommonDigits = 9;
+    // The most digits of a year of the common shape: below 10^19 < 2^64, so
+    // that a year of 19 digits, the longest a 64-bit integer always holds,
+    // is read once, not again by the general readers (the row "years of 17
+    // to 19 digits" of bench/Instructions_bench.py).
+    static constexpr std::size_t kMaxCommonYearDigits = 19;
     // The whole number of 1 to maxDigits digits at p, followed by one byte
     // of white space: its value, and p moved past that byte; false, with p
     // unmoved, for anything else. The end mark is neither digit nor space.

@@ -77,14 +77,16 @@ inline bool toDouble(const Decimal& d, double& value) {
     return true;
 }
 
-// The double nearest to a whole number below 2^63, ties to even, as a
-// conversion rounds it, but worked in integers, so that no excess precision
-// (x87's) can keep the bits it drops: below 2^53, the number itself.
+// The double nearest to a whole number below 2^64 - 2^10, ties to even, as
+// a conversion rounds it, but worked in integers, so that no excess
+// precision (x87's) can keep the bits it drops: below 2^53, the number
+// itself. (From 2^64 - 2^10 up the nearest double is 2^64, which no 64-bit
+// integer holds.)
 constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
     if (whole >> 53 == 0) {
         return whole;
     }
-    // The bits past the 53 a double holds, [1, 10].
+    // The bits past the 53 a double holds, [1, 11].
     const int dropped = static_cast<int>(std::bit_width(whole)) - 53;
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
     const std::uint64_t rest = whole & ((half << 1) - 1);

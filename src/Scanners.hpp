@@ -220,7 +220,7 @@ const char* scanCommonWhole(const char* p, Whole& value) {
         if (allDigits(eight)) {
             Whole whole = eightDigitsValue(eight);
             std::size_t length = 8;
-#pragma GCC unroll 10
+#pragma GCC unroll 11
             for (; length < maxDigits; ++length) {
                 const unsigned digit = digitValue(p[length]);
                 if (digit > 9) {
@@ -237,7 +237,7 @@ const char* scanCommonWhole(const char* p, Whole& value) {
         return p;
     }
     std::size_t length = 1;
-#pragma GCC unroll 18
+#pragma GCC unroll 19
     for (; length < maxDigits; ++length) {
         const unsigned digit = digitValue(p[length]);
         if (digit > 9) {
