@@ -48,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // first, against the standard extraction.
     const test_support::Trace dialogue = test_support::standardDialogueTrace(
         text.starts_with(mark) ? text.substr(mark.size()) : text);
-    for (const std::size_t capacity : {small, kInputCapacity}) {
-        if (test_support::dialogueTrace(text, capacity) != dialogue) {
-            fail("The dialogue's reading differs from the standard extraction\n");
+    for (const LineForm form : test_support::lineFormsHere()) {
+        for (const std::size_t capacity : {small, kInputCapacity}) {
+            if (test_support::dialogueTrace(text, capacity, form) != dialogue) {
+                fail("The dialogue's reading differs from the standard extraction\n");
+            }
         }
     }
     return 0;

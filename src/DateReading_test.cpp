@@ -40,6 +40,7 @@ const char* const kCommonNeighbours[] = {
     "1 1 1234567890123456789\ny\n",
     "1 1 9999999999999999999\ny\n",
     "1 1 10000000000000000000\ny\n",
+    "1 1 99999999999999999999\ny\n",
     "1 1 9223372036854775808\ny\n",
     "1 1 9223372036854776833\ny\n",
     "1 1 00000000000000000001\ny\n",
@@ -117,9 +118,12 @@ TEST(ReadDate, ReadsCommonLinesAndTheirNeighboursAsTheStandardExtractionAtEveryO
             std::string session = linesBefore(before);
             session += text;
             session += text;
-            ASSERT_EQ(dialogueTrace(session, capacity), standardDialogueTrace(session))
-                << '"' << text << "\" after " << before << " bytes, read " << capacity
-                << " bytes at a time";
+            const test_support::Trace expected = standardDialogueTrace(session);
+            for (const LineForm form : test_support::lineFormsHere()) {
+                ASSERT_EQ(dialogueTrace(session, capacity, form), expected)
+                    << '"' << text << "\" after " << before << " bytes, read " << capacity
+                    << " bytes at a time, in the " << test_support::nameOf(form) << " form";
+            }
         }
     }
 }
@@ -129,8 +133,10 @@ TEST(ReadDate, TakesNoByteAfterTheEndOfARead) {
     // the byte after its end mark is a blank the read before left there:
     // the input ends where the answer would begin.
     const std::string text = "1 2 3\ny\n1 2 3\n";
-    EXPECT_EQ(dialogueTrace(text, 4), standardDialogueTrace(text));
-    EXPECT_EQ(dialogueTrace(text, 4).back(), "ended");
+    for (const LineForm form : test_support::lineFormsHere()) {
+        EXPECT_EQ(dialogueTrace(text, 4, form), standardDialogueTrace(text));
+        EXPECT_EQ(dialogueTrace(text, 4, form).back(), "ended");
+    }
 }
 
 }  // namespace

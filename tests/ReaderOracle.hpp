@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CommonLine.hpp"
 #include "Console.hpp"
 #include "DateReading.hpp"
 #include "Scanners.hpp"
@@ -85,6 +86,23 @@ inline Reading onePass(const std::string& text) {
     }
     return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0,
             static_cast<std::size_t>(p - buffer.data())};
+}
+
+// The forms of the common line's reader that this build and this processor
+// run: the portable one everywhere.
+inline std::vector<LineForm> lineFormsHere() {
+    std::vector<LineForm> forms = {LineForm::portable};
+#if defined(__SSE2__)
+    forms.push_back(LineForm::sse2);
+    if (fastestLineForm() == LineForm::ssse3) {
+        forms.push_back(LineForm::ssse3);
+    }
+#endif
+    return forms;
+}
+
+inline const char* nameOf(LineForm form) {
+    return form == LineForm::portable ? "portable" : form == LineForm::sse2 ? "sse2" : "ssse3";
 }
 
 // Numbers of every shape each reader takes (short whole ones, simple ones,
@@ -176,10 +194,11 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
 // dropped), or where the input ends inside a date or before it; then the
 // answer. The program's own reading of a date (readDate), then its answer
 // as the dialogue takes it: at hand, else read.
-inline Trace dialogueTrace(const std::string& text, std::size_t capacity) {
+inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
+                           LineForm form = fastestLineForm()) {
     TextFile file(text);
     Output output(-1, 1);  // never written: the input is a file
-    Input input(file.fd(), output, capacity);
+    Input input(file.fd(), output, capacity, form);
     Trace trace;
     for (;;) {
         std::int32_t w = 0;
