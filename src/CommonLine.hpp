@@ -75,7 +75,7 @@ constexpr std::uint32_t gather(std::uint64_t highBits) {
 inline LineMasks portableMasks(const char* p) {
     LineMasks masks{0, 0};
     for (unsigned half = 0; half < 2; ++half) {
-        const std::uint64_t x = eightBytes(p + 8 * half);
+        const std::uint64_t x = eightBytes(p + std::size_t{8} * half);
         const std::uint64_t spaces = bytesIn(x, ' ', ' ') | bytesIn(x, '\t', '\r');
         masks.digits |= gather(bytesIn(x, '0', '9')) << (8 * half);
         masks.spaces |= gather(spaces) << (8 * half);
@@ -129,9 +129,10 @@ constexpr unsigned gatherShape(unsigned lead, unsigned month2, unsigned day2) {
     return lead | month2 << 1 | day2 << 2;
 }
 
+constexpr std::size_t kShapeKeys = std::size_t{1} << (kShapeKeyDigits + 1);
 constexpr auto kLineShapes = [] {
-    std::array<LineShape, 1U << (kShapeKeyDigits + 1)> shapes{};
-    for (unsigned key = 0; key < shapes.size(); ++key) {
+    std::array<LineShape, kShapeKeys> shapes{};
+    for (unsigned key = 0; key < kShapeKeys; ++key) {
         const unsigned lead = key & 1;
         const unsigned digits = key >> 1;
         const unsigned month2 = digits >> (lead + 1) & 1;

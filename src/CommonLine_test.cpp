@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <locale>
@@ -46,7 +47,7 @@ bool isDigit(char c) {
 // kLineBytes bytes.
 struct Expected {
     std::uint32_t month, day, year;
-    std::size_t end;
+    std::size_t end;  // cppcheck-suppress unusedStructMember
 };
 std::optional<Expected> expectedOf(const std::string& bytes) {
     std::size_t at = isSpace(bytes[0]) ? 1 : 0;
@@ -134,10 +135,14 @@ TEST(CommonLine, ReadsEveryDigitCountAndBlankAsItsRulesSay) {
                     const std::string year = std::string("987654321").substr(0, y);
                     for (const char blank : spaces) {
                         const std::string b(1, blank);
-                        expectAsItsRulesSay((lead ? b : "") + month + b + day + " " + year + b +
-                                            "y\n");
-                        expectAsItsRulesSay((lead ? " " : "") + month + " " + day + b + year +
-                                            " y" + b);
+                        std::string first = lead ? b : "";
+                        first.append(month).append(b).append(day).append(" ").append(year);
+                        first.append(b).append("y\n");
+                        expectAsItsRulesSay(first);
+                        std::string second = lead ? " " : "";
+                        second.append(month).append(" ").append(day).append(b).append(year);
+                        second.append(" y").append(b);
+                        expectAsItsRulesSay(second);
                     }
                 }
             }
@@ -171,9 +176,9 @@ TEST(CommonLine, FormsAgreeOnRandomBytes) {
     std::uniform_int_distribution<int> any(0, 255);
     for (int i = 0; i < 200'000; ++i) {
         std::string text(kLineBytes, ' ');
-        for (char& c : text) {
-            c = i % 8 == 0 ? static_cast<char>(any(random)) : alphabet[pick(random)];
-        }
+        std::generate(text.begin(), text.end(), [&] {
+            return i % 8 == 0 ? static_cast<char>(any(random)) : alphabet[pick(random)];
+        });
         expectAsItsRulesSay(text);
     }
 }

@@ -267,9 +267,10 @@ constexpr auto kShortMonthRows = [] {
 }();
 // w for a sum of a month's term, a day and a year's term, each term in
 // [0, 6], by a row rather than a remainder.
+constexpr std::size_t kShortSumLimit = 6 + kShortDayLimit + 6;
 constexpr auto kWeekdayOfSum = [] {
-    std::array<std::uint8_t, 6 + kShortDayLimit + 6> weekdays{};
-    for (std::size_t z = 0; z < weekdays.size(); ++z) {
+    std::array<std::uint8_t, kShortSumLimit> weekdays{};
+    for (std::size_t z = 0; z < kShortSumLimit; ++z) {
         weekdays[z] = static_cast<std::uint8_t>(weekdayOf(z));
     }
     return weekdays;
@@ -338,8 +339,10 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
 // row "common" of bench/Instructions_bench.py).
 std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
     const MonthRow row = kShortMonthRows[month];
-    // year % kYearPeriod by a multiplication, where GCC would divide.
-    const auto quotient = static_cast<std::uint32_t>(std::uint64_t{year} * 0x51EB851F >> 39);
+    // year % kYearPeriod by a multiplication, where GCC would divide: the
+    // quotient is year * ceil(2^39 / 400) / 2^39 for every 32-bit year.
+    const std::uint64_t wide = year;
+    const auto quotient = static_cast<std::uint32_t>(wide * 0x51EB851FU >> 39U);
     const std::uint32_t i = year - quotient * kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
     return kWeekdayOfSum[row.term + day + kYearTerms[i]];
 }
