@@ -245,7 +245,7 @@ std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     if (month >= kTabledMonthLimit) {
         return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, year % kYearPeriod, false));
     }
-    const MonthRow row = kMonthRows[month];
+    const MonthRow row = kMonthRows[static_cast<std::size_t>(month)];  // below kTabledMonthLimit
     const std::size_t i =
         static_cast<std::size_t>(year % kYearPeriod) + 1 - row.yearBefore;  // [0, kYearPeriod]
     return weekdayOf(static_cast<Sum>(row.term + day + kYearTerms[i]));
