@@ -4,7 +4,6 @@ set(WEEKDAY_MAINTAINER "weekday maintainers <weekday@example.org>"
 
 
 configure_file(doc/changelog.in doc/changelog @ONLY)
-configure_file(doc/weekday.1.in doc/weekday.1 @ONLY)
 
 # The documentation installed beside the program: the manual page and the
 # changelog compressed as Debian wants them, and the licence in Debian's
