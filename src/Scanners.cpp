@@ -203,12 +203,8 @@ Scan scanDecimal(const char*& p, const char* end, LeadingDigits leading, Decimal
     return Scan::number;
 }
 
-// Any number that scanSimpleNumber could not read. Out of line, so that
-// scanNumber's simple path saves no registers: it pays on the row
-// "exponents" of bench/Instructions_bench.py, at a cost on the years of 17
-// to 19 and of 300 digits.
-[[gnu::noinline]] Scan scanOtherNumber(const char*& p, const char* end, LeadingDigits leading,
-                                       double& value) {
+// Any number that scanSimpleNumber could not read.
+Scan scanOtherNumber(const char*& p, const char* end, LeadingDigits leading, double& value) {
     Decimal d;
     const Scan scan = scanDecimal(p, end, leading, d);
     if (scan != Scan::number) {

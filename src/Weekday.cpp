@@ -237,9 +237,10 @@ constexpr auto kYearTerms = [] {
 
 // w of whole numbers, the month and the day below 2^32, by two table rows
 // and one remainder by a constant, with no division instruction and no
-// branch between the months (the rows "common", "signs", "exponents",
-// "decimal days" and "years of 11 to 15", "of 16" and "of 17 to 19 digits"
-// of bench/Instructions_bench.py).
+// branch between the months: for the common line's integers, and for the
+// doubles of a date of small whole numbers or a day with a fraction (it
+// pays on the row "decimal days" of bench/Instructions_bench.py, at a cost
+// on "signs" and "exponents").
 template <typename Sum>
 std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     if (month >= kTabledMonthLimit) {
