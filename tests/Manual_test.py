@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The manual page renders without a warning and fits 80 columns, and its
-examples and the README's are what the built program prints.
+examples and the README's are what the built program prints (the README's
+run it as ./build/weekday, the manual page's as weekday).
 Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import os
@@ -59,6 +60,9 @@ class Manual(unittest.TestCase):
         env = dict(os.environ, PATH=directory + os.pathsep + os.environ["PATH"])
         work = tempfile.mkdtemp()  # where the examples make their files, in turn
         self.addCleanup(shutil.rmtree, work)
+        # The README's examples run the program as ./build/weekday, from the
+        # source tree.
+        os.symlink(directory, os.path.join(work, "build"))
         for i in commands:
             end = next(j for j in range(i + 1, len(lines))
                        if lines[j] == "" or lines[j].startswith("$ "))
