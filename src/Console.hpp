@@ -137,14 +137,14 @@ class Input {
     // Reads the numbers of a line of the common shape, as far as the bytes
     // read hold them: at most one byte of white space, then three whole
     // numbers, the month and the day of 1 to 9 digits and the year of 1 to
-    // 18, each followed by one byte of white space (the year's stays unread,
+    // 19, each followed by one byte of white space (the year's stays unread,
     // for answerInBuffer). Reads into `date` what number() would read of
     // them, and says how many. What it does not read is left as it stands,
     // for number() to go on from: only the number it stopped in is read
     // again. The separators are read in the pass over the digits, and the
-    // numbers stay integers (the rows "common" and "years of 11 to 15", "of
-    // 16" and "of 17 to 19 digits" of bench/Instructions_bench.py, at a cost
-    // on "of 300 digits").
+    // numbers stay integers (the rows "years of 11 to 15", "of 16" and "of
+    // 17 to 19 digits" of bench/Instructions_bench.py, at a cost on "of 300
+    // digits").
     std::size_t commonDate(CommonDate& date) {
         const char* p = next_ + isSpace(*next_);
         std::size_t read = 0;
