@@ -238,9 +238,9 @@ constexpr auto kYearTerms = [] {
 // w of whole numbers, the month and the day below 2^32, by two table rows
 // and one remainder by a constant, with no division instruction and no
 // branch between the months: for the common line's integers, and for the
-// doubles of a date of small whole numbers or a day with a fraction (it
-// pays on the row "decimal days" of bench/Instructions_bench.py, at a cost
-// on "signs" and "exponents").
+// doubles of a date of small whole numbers or a day with a fraction (the
+// rows "signs", "exponents" and "decimal days" of
+// bench/Instructions_bench.py).
 template <typename Sum>
 std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     if (month >= kTabledMonthLimit) {
@@ -340,10 +340,6 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
 // row "common" of bench/Instructions_bench.py).
 std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
     const MonthRow row = kShortMonthRows[month];
-    // year % kYearPeriod by a multiplication, where GCC would divide: the
-    // quotient is year * ceil(2^39 / 400) / 2^39 for every 32-bit year.
-    const std::uint64_t wide = year;
-    const auto quotient = static_cast<std::uint32_t>(wide * 0x51EB851FU >> 39U);
-    const std::uint32_t i = year - quotient * kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
+    const std::uint32_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
     return kWeekdayOfSum[row.term + day + kYearTerms[i]];
 }
