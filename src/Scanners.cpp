@@ -20,7 +20,8 @@ const char* skipZeros(const char* q) {
 }
 
 // The character after the digits at q, passed over eight at a time where
-// the text before end holds eight.
+// the text before end holds eight (the row "years of 300 digits" of
+// bench/Instructions_bench.py).
 const char* skipDigits(const char* q, const char* end) {
     while (end - q >= 8 && allDigits(eightBytes(q))) {
         q += 8;

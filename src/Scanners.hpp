@@ -215,7 +215,9 @@ const char* scanCommonWhole(const char* p, Whole& value) {
     if constexpr (maxDigits >= 16) {
         // A long number's first eight digits at once, where they are
         // digits: the p[0] to p[7] that this reads are bytes of the text
-        // or, past its end mark, bytes it keeps readable.
+        // or, past its end mark, bytes it keeps readable (the rows "years
+        // of 11 to 15", "of 16", "of 17 to 19" and "of 300 digits" of
+        // bench/Instructions_bench.py).
         const std::uint64_t eight = eightBytes(p);
         if (allDigits(eight)) {
             Whole whole = eightDigitsValue(eight);
@@ -263,7 +265,9 @@ inline bool isShortWhole(const char* p, LeadingDigits digits) {
 // where the text at p is no such number, and `digits` tells what it passed
 // over. The text must end in a character that continues a whole part, such
 // as a point: a number that runs into it may go on past the text, and is
-// left to the other readers.
+// left to the other readers. Tried before scanNumber: it pays on the row
+// "decimal days" of bench/Instructions_bench.py, whose years it reads, at a
+// cost on "signs", "exponents" and "years of 300 digits".
 inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
