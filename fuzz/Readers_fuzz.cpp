@@ -34,11 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("The one-pass readers differ from the standard extraction\n");
     }
     // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,
-    // and with reads of the size the program uses. Input drops a UTF-8
-    // byte-order mark that begins the text.
+    // and with reads of the size the program uses. Input reads the text up
+    // to a Ctrl-Z on Windows, and drops a UTF-8 byte-order mark that begins
+    // it.
+    std::string asRead = text;
+#ifdef _WIN32
+    asRead = asRead.substr(0, asRead.find('\x1A'));
+#endif
     const std::string_view mark = "\xEF\xBB\xBF";
-    const test_support::Trace expected =
-        test_support::standardTrace(text.starts_with(mark) ? text.substr(mark.size()) : text);
+    if (asRead.starts_with(mark)) {
+        asRead.erase(0, mark.size());
+    }
+    const test_support::Trace expected = test_support::standardTrace(asRead);
     const std::size_t small = size == 0 ? 1 : data[0] % 8 + 1;
     if (test_support::inputTrace(text, small) != expected ||
         test_support::inputTrace(text, kInputCapacity) != expected) {
@@ -46,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The dialogue's reading of dates and answers, the common line's reader
     // first, against the standard extraction.
-    const test_support::Trace dialogue = test_support::standardDialogueTrace(
-        text.starts_with(mark) ? text.substr(mark.size()) : text);
+    const test_support::Trace dialogue = test_support::standardDialogueTrace(asRead);
     for (const LineForm form : test_support::lineFormsHere()) {
         for (const std::size_t capacity : {small, kInputCapacity}) {
             if (test_support::dialogueTrace(text, capacity, form) != dialogue) {
