@@ -37,7 +37,10 @@ class Output {
   public:
     explicit Output(int fd, std::size_t capacity = kOutputCapacity);
 
-    void write(const Piece& piece) {
+    // Inline in the dialogue's loop, where the compiler would call it (the
+    // rows "common" and "decimal days" of bench/Instructions_bench.py, at a
+    // cost on "signs" and the years of 11 to 19 digits).
+    [[gnu::always_inline]] void write(const Piece& piece) {
         if (Piece::kSize <= capacity_ - size_) {
             std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
             size_ += piece.size;
