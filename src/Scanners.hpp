@@ -265,9 +265,9 @@ inline bool isShortWhole(const char* p, LeadingDigits digits) {
 // where the text at p is no such number, and `digits` tells what it passed
 // over. The text must end in a character that continues a whole part, such
 // as a point: a number that runs into it may go on past the text, and is
-// left to the other readers. Tried before scanNumber: it pays on the row
-// "decimal days" of bench/Instructions_bench.py, whose years it reads, at a
-// cost on "signs", "exponents" and "years of 300 digits".
+// left to the other readers. Tried before scanNumber: it pays on the rows
+// "decimal days", whose years it reads, and "years of 300 digits" of
+// bench/Instructions_bench.py, at a cost on "exponents".
 inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
