@@ -208,16 +208,19 @@ struct MonthRow {
     std::uint8_t term;        // [0, 6]
     std::uint8_t yearBefore;  // 0 or 1
 };
-constexpr auto kMonthRows = [] {
-    std::array<MonthRow, kTabledMonthLimit> rows{};
-    for (std::size_t m = 0; m < kTabledMonthLimit; ++m) {
+// The rows of the months [0, months).
+template <std::size_t months>
+constexpr std::array<MonthRow, months> monthRows() {
+    std::array<MonthRow, months> rows{};
+    for (std::size_t m = 0; m < months; ++m) {
         std::uint64_t month = m;
         const bool yearBefore = countFromMarch(month);
         rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
                    static_cast<std::uint8_t>(yearBefore)};
     }
     return rows;
-}();
+}
+constexpr auto kMonthRows = monthRows<kTabledMonthLimit>();
 
 // At i in [0, kYearPeriod]: z's year terms mod 7, less those of a year of
 // 0, for a year congruent to i - 1. A year y in [0, kYearPeriod), lowered by
@@ -256,16 +259,7 @@ std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
 // their day of two digits at most and the terms mod 7, for shortDayOfWeek.
 constexpr std::uint32_t kShortMonthLimit = 100;
 constexpr std::uint32_t kShortDayLimit = 100;
-constexpr auto kShortMonthRows = [] {
-    std::array<MonthRow, kShortMonthLimit> rows{};
-    for (std::size_t m = 0; m < kShortMonthLimit; ++m) {
-        std::uint64_t month = m;
-        const bool yearBefore = countFromMarch(month);
-        rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
-                   static_cast<std::uint8_t>(yearBefore)};
-    }
-    return rows;
-}();
+constexpr auto kShortMonthRows = monthRows<kShortMonthLimit>();
 // w for a sum of a month's term, a day and a year's term, each term in
 // [0, 6], by a row rather than a remainder.
 constexpr std::size_t kShortSumLimit = 6 + kShortDayLimit + 6;
