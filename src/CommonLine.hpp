@@ -129,6 +129,17 @@ constexpr unsigned gatherShape(unsigned lead, unsigned month2, unsigned day2) {
     return lead | month2 << 1 | day2 << 2;
 }
 
+// Where the day and the year begin, after a leading blank (lead, 0 or 1)
+// and a month and a day of one digit or two (month2, day2: 1 for two).
+struct LinePlaces {
+    unsigned dayAt;   // [2, 4]
+    unsigned yearAt;  // [4, 7]
+};
+constexpr LinePlaces placesOf(unsigned lead, unsigned month2, unsigned day2) {
+    const unsigned dayAt = lead + 2 + month2;
+    return {dayAt, dayAt + 2 + day2};
+}
+
 constexpr std::size_t kShapeKeys = std::size_t{1} << (kShapeKeyDigits + 1);
 constexpr auto kLineShapes = [] {
     std::array<LineShape, kShapeKeys> shapes{};
@@ -136,9 +147,9 @@ constexpr auto kLineShapes = [] {
         const unsigned lead = key & 1;
         const unsigned digits = key >> 1;
         const unsigned month2 = digits >> (lead + 1) & 1;
-        const unsigned dayAt = lead + 2 + month2;
+        const unsigned dayAt = placesOf(lead, month2, 0).dayAt;
         const unsigned day2 = digits >> (dayAt + 1) & 1;
-        const unsigned yearAt = dayAt + 2 + day2;
+        const unsigned yearAt = placesOf(lead, month2, day2).yearAt;
         LineShape& shape = shapes[key];
         shape.wantDigits = static_cast<std::uint16_t>(
             1U << lead | month2 << (lead + 1) | 1U << dayAt | day2 << (dayAt + 1) | 1U << yearAt);
@@ -167,8 +178,7 @@ constexpr auto kGathers = [] {
     for (unsigned lead = 0; lead < 2; ++lead) {
         for (unsigned month2 = 0; month2 < 2; ++month2) {
             for (unsigned day2 = 0; day2 < 2; ++day2) {
-                const unsigned dayAt = lead + 2 + month2;
-                const unsigned yearAt = dayAt + 2 + day2;
+                const auto [dayAt, yearAt] = placesOf(lead, month2, day2);
                 for (unsigned length = 1; length <= 8; ++length) {
                     auto& g = gathers[8 * gatherShape(lead, month2, day2) + length - 1];
                     g.fill(kZero);

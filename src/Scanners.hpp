@@ -223,9 +223,9 @@ const char* scanCommonWhole(const char* p, Whole& value) {
             Whole whole = eightDigitsValue(eight);
             std::size_t length = 8;
             // A loop of its own, as the one below: one loop for both, from
-            // a length that either path sets, costs 16 to 26 instructions
-            // on the rows "years of 11 to 15", "of 16" and "of 17 to 19
-            // digits".
+            // a length that either path sets, costs more on the rows "years
+            // of 11 to 15", "of 16" and "of 17 to 19 digits" of
+            // bench/Instructions_bench.py.
 #pragma GCC unroll 11
             for (; length < maxDigits; ++length) {
                 const unsigned digit = digitValue(p[length]);

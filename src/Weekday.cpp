@@ -197,8 +197,9 @@ int floorOf13Times(double r) {
     return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
-// The months with a row: every month of the year, and 13 and 14.
-constexpr std::uint32_t kTabledMonthLimit = 16;
+// The months with a row: those of two digits at most, every month of the
+// year, 13 and 14 among them.
+constexpr std::uint32_t kTabledMonthLimit = 100;
 
 // For a month m in [0, kTabledMonthLimit): z's month term mod 7, after January
 // and February have become 13 and 14, and whether m's year is the one
@@ -208,19 +209,16 @@ struct MonthRow {
     std::uint8_t term;        // [0, 6]
     std::uint8_t yearBefore;  // 0 or 1
 };
-// The rows of the months [0, months).
-template <std::size_t months>
-constexpr std::array<MonthRow, months> monthRows() {
-    std::array<MonthRow, months> rows{};
-    for (std::size_t m = 0; m < months; ++m) {
+constexpr auto kMonthRows = [] {
+    std::array<MonthRow, kTabledMonthLimit> rows{};
+    for (std::size_t m = 0; m < kTabledMonthLimit; ++m) {
         std::uint64_t month = m;
         const bool yearBefore = countFromMarch(month);
         rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
                    static_cast<std::uint8_t>(yearBefore)};
     }
     return rows;
-}
-constexpr auto kMonthRows = monthRows<kTabledMonthLimit>();
+}();
 
 // At i in [0, kYearPeriod]: z's year terms mod 7, less those of a year of
 // 0, for a year congruent to i - 1. A year y in [0, kYearPeriod), lowered by
@@ -255,11 +253,8 @@ std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     return weekdayOf(static_cast<Sum>(row.term + day + kYearTerms[i]));
 }
 
-// The months of two digits at most, [0, kShortMonthLimit), and the sums of
-// their day of two digits at most and the terms mod 7, for shortDayOfWeek.
-constexpr std::uint32_t kShortMonthLimit = 100;
+// The days of two digits at most, for shortDayOfWeek.
 constexpr std::uint32_t kShortDayLimit = 100;
-constexpr auto kShortMonthRows = monthRows<kShortMonthLimit>();
 // w for a sum of a month's term, a day and a year's term, each term in
 // [0, 6], by a row rather than a remainder.
 constexpr std::size_t kShortSumLimit = 6 + kShortDayLimit + 6;
@@ -333,7 +328,7 @@ std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_
 // Three table rows and a 32-bit remainder by 400: no remainder by 7 (the
 // row "common" of bench/Instructions_bench.py).
 std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
-    const MonthRow row = kShortMonthRows[month];
+    const MonthRow row = kMonthRows[month];                           // below kTabledMonthLimit
     const std::uint32_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
     return kWeekdayOfSum[row.term + day + kYearTerms[i]];
 }
