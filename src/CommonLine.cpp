@@ -7,3 +7,11 @@ LineForm fastestLineForm() {
     return LineForm::portable;
 #endif
 }
+
+LineForm programLineForm() {
+#if defined(WEEKDAY_LINE_FORM)
+    return LineForm::WEEKDAY_LINE_FORM;
+#else
+    return fastestLineForm();
+#endif
+}

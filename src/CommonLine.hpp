@@ -35,6 +35,9 @@ enum class LineForm { portable, sse2, ssse3 };
 
 // The fastest form this processor runs: SSSE3 where it has it.
 LineForm fastestLineForm();
+// The form the program reads in: fastestLineForm(), or in a build of the
+// program for the tests, the form that WEEKDAY_LINE_FORM names.
+LineForm programLineForm();
 
 // The numbers of a line of the common shape, and where its year ends.
 struct CommonLine {
@@ -286,10 +289,16 @@ bool scanCommonLine(const char* p, CommonLine& line) {
 // without SSE2, the portable form).
 inline bool scanCommonLineAs(LineForm form, const char* p, CommonLine& line) {
 #if defined(__SSE2__)
-    return form == LineForm::ssse3 ? scanCommonLine<LineForm::ssse3>(p, line)
-                                   : scanCommonLine<LineForm::sse2>(p, line);
+    switch (form) {
+        case LineForm::ssse3:
+            return scanCommonLine<LineForm::ssse3>(p, line);
+        case LineForm::sse2:
+            return scanCommonLine<LineForm::sse2>(p, line);
+        case LineForm::portable:
+            break;
+    }
 #else
     static_cast<void>(form);
-    return scanCommonLine<LineForm::portable>(p, line);
 #endif
+    return scanCommonLine<LineForm::portable>(p, line);
 }

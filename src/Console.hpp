@@ -98,7 +98,7 @@ class Input {
     // wait, flushes `output`. A descriptor in non-blocking mode is waited for
     // as a blocking one would be. commonLine reads in the form given.
     Input(int fd, Output& output, std::size_t capacity = kInputCapacity,
-          LineForm lineForm = fastestLineForm());
+          LineForm lineForm = programLineForm());
 
     // Skips white space, then reads one number as `std::istream >> double`
     // reads it in the classic locale: what follows it stays unread.
