@@ -46,6 +46,11 @@ const char* const kCommonNeighbours[] = {
     "1 1 00000000000000000001\ny\n",
     "1 1 9007199254740993\ny\n",
     "1 1 999999999999999999\ny\n",
+    "1 1 12:\ny\n",
+    "1 1 123456789:\ny\n",
+    "1 1 123456789012345678/\ny\n",
+    "1 12345678: 1\ny\n",
+    "123456789: 1 1\ny\n",
     "2\t23\t2013\ty\t",
     "2 23 2013\r\ny\r\n",
     "2\v23\f2013\n\ny\n",
@@ -82,15 +87,17 @@ std::string linesBefore(std::size_t length) {
     return lines + "1 1 " + std::string(zeros, '0') + "1\ny\n";
 }
 
-// A line of the common shape with a byte just outside '0'..'9' ('/' or
-// ':') after each of its digits in turn.
+// Lines of the common shape, short numbers and the longest, with a byte
+// just outside '0'..'9' ('/' or ':') after each of their digits in turn.
 std::vector<std::string> digitNeighbourLines() {
-    const std::string line = "12 31 2013\ny\n";
     std::vector<std::string> lines;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (digitValue(line[i - 1]) <= 9) {
-            lines.push_back(line.substr(0, i) + '/' + line.substr(i));
-            lines.push_back(line.substr(0, i) + ':' + line.substr(i));
+    for (const std::string line :
+         {"12 31 2013\ny\n", "123456789 987654321 1234567890123456789\ny\n"}) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (digitValue(line[i - 1]) <= 9) {
+                lines.push_back(line.substr(0, i) + '/' + line.substr(i));
+                lines.push_back(line.substr(0, i) + ':' + line.substr(i));
+            }
         }
     }
     return lines;

@@ -94,6 +94,8 @@ CASES = [
      answer(b"Wednesday"), 0),
     ("a bad number at the end of the input", b"2 23 2013x", SAT + P, 0),
     ("a bad word and no more input", b"hello", P * 2, 0),
+    ("a prompt for each line that is no date, past the output's buffer", b"x\n" * 6000,
+     P * 6001, 0),
     ("an exponent cut by the end of the input", b"3 1 1e", P * 2, 0),
     ("a lone CR ends no dropped line", b"x 1\r2 23 2013 n\n2 23 2013 n", P + SAT, 0),
     ("a bad number after two good ones, then the end", b"2 23 2013e", P * 2, 0),
