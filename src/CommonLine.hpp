@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "InputBuffer.hpp"
 #include "Scanners.hpp"
 
 #if defined(__SSE2__)
@@ -23,10 +24,9 @@
 #endif
 
 // The bytes a line reader loads at p: p and the kLineBytes - 1 after it, and
-// eight more from within them. The buffer that holds the text keeps
-// kLineSlack readable bytes after its end marks.
+// eight more from within them, all within the input buffer's margin.
 constexpr std::size_t kLineBytes = 16;
-constexpr std::size_t kLineSlack = 2 * kLineBytes;
+static_assert(2 * kLineBytes <= kMargin);
 
 // The years a common line of short numbers holds: of 8 digits at most.
 constexpr std::uint64_t kShortYearLimit = 100'000'000;

@@ -73,7 +73,7 @@ std::optional<Expected> expectedOf(const std::string& bytes) {
 // may load.
 struct Block {
     explicit Block(const std::string& text) : bytes(text) {
-        bytes.resize(text.size() + kLineSlack + kLineBytes, '.');
+        bytes.resize(text.size() + kMargin + kLineBytes, '.');
     }
     std::string bytes;
 };

@@ -4,8 +4,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "Console.hpp"
-#include "DateReading.hpp"
+#include "DateReader.hpp"
+#include "InputBuffer.hpp"
+#include "Output.hpp"
 #include "Platform.hpp"
 #include "Weekday.hpp"
 
@@ -31,23 +32,14 @@ constexpr Piece pieceOf(std::initializer_list<std::string_view> texts) {
 }
 
 // What follows a date whose weekday number is w, for w in [0, 7]: the
-// weekday's name and a line end, where w has a name, then the question;
-// and the same with the next date's prompt after it, for a date whose
-// answer is at hand. Made at compile time, so that each pass writes one
-// piece after its date and the program's start builds nothing.
-struct Reply {
-    Piece last;
-    Piece thenPrompt;
-};
-
-constexpr std::array<Reply, 8> kReplies = [] {
-    std::array<Reply, 8> replies;
+// weekday's name and a line end, where w has a name, the question, and the
+// next date's prompt, which waits for the answer. Made at compile time.
+constexpr std::array<Piece, 8> kReplies = [] {
+    std::array<Piece, 8> replies;
     for (std::int32_t w = 0; w < 8; ++w) {
         const std::string_view name = dayName(w);
-        const std::string_view lineEnd = name.empty() ? "" : "\n";
-        replies[static_cast<std::size_t>(w)] = {
-            pieceOf({name, lineEnd, kAgainPrompt}),
-            pieceOf({name, lineEnd, kAgainPrompt, kDatePrompt})};
+        replies[static_cast<std::size_t>(w)] =
+            pieceOf({name, name.empty() ? "" : "\n", kAgainPrompt, kDatePrompt});
     }
     return replies;
 }();
@@ -57,12 +49,13 @@ static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size(
 
 int main() {
     Output output(platform::kStandardOutput);
-    Input input(platform::kStandardInput, output);
+    InputBuffer input(platform::kStandardInput, output);
+    DateReader reader(input);
     int status = 0;
     output.write(kDatePrompt);
     while (!output.failed()) {
         std::int32_t w = 0;  // set where a date is read
-        const DateRead date = readDate(input, w);
+        const DateRead date = reader.date(w);
         if (date == DateRead::none) {
             break;
         }
@@ -76,22 +69,13 @@ int main() {
         }
 
         // The weekday's name on a line of its own, if it has one, then the
-        // question: with the next prompt, where the answer is at hand.
-        const Reply& reply = kReplies[static_cast<std::size_t>(w)];  // w in [0, 7]
-        Answer answer{};
-        if (input.answerInBuffer(answer)) {
-            if (answer == Answer::no) {
-                output.write(reply.last);
-                break;
-            }
-            output.write(reply.thenPrompt);
-            continue;
-        }
-        output.write(reply.last);
-        if (input.answer() != Answer::other) {
+        // question; the next prompt only if the answer asks for it.
+        const Output::Held prompt =
+            output.writeHolding(kReplies[static_cast<std::size_t>(w)], kDatePrompt.size());
+        if (reader.answer() != Answer::other) {
             break;  // "n", "N", or the input ended or failed
         }
-        output.write(kDatePrompt);
+        output.release(prompt, kDatePrompt);
     }
     output.flush();
     return output.failed() || input.failed() ? kReadOrWriteFailed : status;

@@ -39,6 +39,19 @@ enum class Wait {
 // from (forWrite false) or written to.
 Wait wait(int fd, bool forWrite);
 
+// After kWouldWait: waits until fd is ready, and says whether to try
+// again. A wait woken by something else lets the next call report what it
+// was; if that call would wait again, `woken` makes this give up rather
+// than spin (where poll cannot watch a descriptor, it answers at once).
+inline bool waitToRetry(int fd, bool forWrite, bool& woken) {
+    if (woken) {
+        return false;
+    }
+    const Wait answer = wait(fd, forWrite);
+    woken = answer == Wait::woken;
+    return answer != Wait::impossible;
+}
+
 // After a read of 0 bytes: true if that was a failure, not the end of the
 // input (a terminal that hung up).
 bool failedAtEnd(int fd);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of the end");
+
 namespace {
 
 // Beyond this decimal exponent any number of at most kMaxDigits + 1 digits
@@ -248,4 +250,40 @@ bool NumberScanner::convert(double& out) const {
     d.first = text;
     d.last = end;
     return toDouble(d, out);
+}
+
+namespace {
+
+Read numberAcrossReads(InputBuffer& input, double& value) {
+    NumberScanner scanner;
+    int c;
+    while ((c = input.peek()) >= 0 && scanner.take(static_cast<char>(c))) {
+        input.take(input.next() + 1);
+    }
+    return scanner.value(value) ? Read::ok : Read::unreadable;
+}
+
+Read otherNumber(InputBuffer& input, LeadingDigits digits, double& value) {
+    const char* p = input.next();
+    const Scan scan = scanNumber(p, input.end(), digits, value);
+    if (scan != Scan::cut) {
+        input.take(p);
+        return scan == Scan::number ? Read::ok : Read::unreadable;
+    }
+    return numberAcrossReads(input, value);
+}
+
+}  // namespace
+
+Read readNumber(InputBuffer& input, double& value) {
+    if (!input.skipSpace()) {
+        return Read::ended;
+    }
+    const char* p = input.next();
+    LeadingDigits digits;  // set where the number is not a short whole one
+    if (scanShortWhole(p, value, digits)) {
+        input.take(p);
+        return Read::ok;
+    }
+    return otherNumber(input, digits, value);
 }

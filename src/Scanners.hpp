@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "Decimal.hpp"
+#include "InputBuffer.hpp"
 
 // c's value as a digit: above 9 for any other character. Worked out in
 // the full width of an unsigned, so that a digit needs no widening before
@@ -300,3 +301,15 @@ enum class Scan {
 // scanShortWhole passed over at p, not read again. *end must be a character
 // that continues a whole part.
 Scan scanNumber(const char*& p, const char* end, LeadingDigits digits, double& value);
+
+enum class Read {
+    ok,
+    unreadable,  // a word that is not a number
+    ended,       // the input ended, or failed, before the word began
+};
+
+// Skips white space, then reads one number from `input` as `std::istream >>
+// double` reads it in the classic locale: what follows it stays unread.
+// Short whole numbers by scanShortWhole, others by scanNumber where they lie
+// wholly in the bytes read, else by NumberScanner across reads.
+Read readNumber(InputBuffer& input, double& value);

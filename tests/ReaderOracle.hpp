@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "CommonLine.hpp"
-#include "Console.hpp"
-#include "DateReading.hpp"
+#include "DateReader.hpp"
+#include "InputBuffer.hpp"
+#include "Output.hpp"
 #include "Scanners.hpp"
 #include "TestDescriptors.hpp"
 #include "Weekday.hpp"
@@ -62,14 +63,14 @@ inline Reading scanned(const std::string& text) {
     return {ok, ok ? std::bit_cast<std::uint64_t>(value) : 0, at};
 }
 
-// One number as Input reads one that lies wholly in its buffer: by
+// One number as readNumber reads one that lies wholly in the buffer: by
 // scanShortWhole, then scanNumber, over the text and a blank after it.
 inline Reading onePass(const std::string& text) {
     std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
     if (at == std::string::npos) {
         return {false, 0, text.size()};
     }
-    // The text, a blank, and the end mark that Input keeps after the bytes
+    // The text, a blank, and the end mark that InputBuffer keeps after the bytes
     // it has read, a character that continues a whole part.
     const std::string buffer = text + " .";
     const char* p = buffer.data() + at;
@@ -170,11 +171,11 @@ inline Trace standardTrace(const std::string& text) {
 inline Trace inputTrace(const std::string& text, std::size_t capacity) {
     TextFile file(text);
     Output output(-1, 1);  // never written: the input is a file
-    Input input(file.fd(), output, capacity);
+    InputBuffer input(file.fd(), output, capacity);
     Trace trace;
     for (;;) {
         double value = 0;
-        switch (input.number(value)) {
+        switch (readNumber(input, value)) {
             case Read::ok:
                 trace.push_back(okEntry(value));
                 break;
@@ -198,11 +199,12 @@ inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
                            LineForm form = fastestLineForm()) {
     TextFile file(text);
     Output output(-1, 1);  // never written: the input is a file
-    Input input(file.fd(), output, capacity, form);
+    InputBuffer input(file.fd(), output, capacity);
+    DateReader reader(input, form);
     Trace trace;
     for (;;) {
         std::int32_t w = 0;
-        switch (readDate(input, w)) {
+        switch (reader.date(w)) {
             case DateRead::read:
                 break;
             case DateRead::unreadable:
@@ -216,10 +218,7 @@ inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
                 return trace;
         }
         trace.push_back("weekday " + std::to_string(w));
-        Answer answer{};
-        if (!input.answerInBuffer(answer)) {
-            answer = input.answer();
-        }
+        const Answer answer = reader.answer();
         trace.push_back(answer == Answer::no ? "no" : answer == Answer::other ? "other" : "ended");
         if (answer == Answer::ended) {
             return trace;

@@ -1,5 +1,5 @@
 // The system calls of the POSIX platform unit as the calls test scripts
-// them (src/Console_calls_test.cpp): tests/ScriptedPlatform.cpp builds the
+// them (src/InputBuffer_calls_test.cpp): tests/ScriptedPlatform.cpp builds the
 // unit against these in place of the system's.
 #pragma once
 

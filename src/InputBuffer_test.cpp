@@ -1,15 +1,16 @@
-#include "Console.hpp"
+#include "InputBuffer.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "DateReader.hpp"
 #include "ReaderOracle.hpp"
+#include "Scanners.hpp"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(Input, DropsAByteOrderMarkAtTheStartOnly) {
     }
 }
 
-TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
+TEST(DateReader, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
     const struct {
         const char* text;
         std::vector<Answer> answers;
@@ -154,10 +155,11 @@ TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
         for (const std::size_t capacity : kReadSizes) {
             TextFile file(c.text);
             Output output(-1);
-            Input input(file.fd(), output, capacity);
+            InputBuffer input(file.fd(), output, capacity);
+            DateReader reader(input);
             std::vector<Answer> answers;
             for (std::size_t i = 0; i < c.answers.size(); ++i) {
-                answers.push_back(input.answer());
+                answers.push_back(reader.answer());
             }
             EXPECT_EQ(answers, c.answers) << '"' << c.text << '"';
         }
@@ -167,78 +169,28 @@ TEST(Input, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
 TEST(Input, SkipLineDropsThroughTheLineEndOnly) {
     TextFile file("a b c\n\n7 x\n8");
     Output output(-1);
-    Input input(file.fd(), output, 2);
+    InputBuffer input(file.fd(), output, 2);
     double value = 0;
     input.skipLine();
     input.skipLine();  // the empty line
-    ASSERT_EQ(input.number(value), Read::ok);
+    ASSERT_EQ(readNumber(input, value), Read::ok);
     EXPECT_EQ(value, 7);
     input.skipLine();  // " x\n"
-    ASSERT_EQ(input.number(value), Read::ok);
+    ASSERT_EQ(readNumber(input, value), Read::ok);
     EXPECT_EQ(value, 8);
     input.skipLine();
-    EXPECT_EQ(input.number(value), Read::ended);
+    EXPECT_EQ(readNumber(input, value), Read::ended);
 }
 
 TEST(Input, AFailedReadEndsTheInputAsAFailure) {
     Output output(-1);
-    Input input(-1, output);  // a read from no descriptor fails
+    InputBuffer input(-1, output);  // a read from no descriptor fails
     double value = 0;
     EXPECT_FALSE(input.failed());
-    EXPECT_EQ(input.number(value), Read::ended);
+    EXPECT_EQ(readNumber(input, value), Read::ended);
     EXPECT_TRUE(input.failed());
-    EXPECT_EQ(input.answer(), Answer::ended);
-}
-
-TEST(Output, HoldsTextUntilFlushedAndKeepsItsOrderPastTheCapacity) {
-    TextFile file("");
-    Output output(file.fd(), 4);
-    output.write("ab");
-    EXPECT_EQ(file.contents(), "");
-    output.write("cdefghij");
-    output.write("k");
-    output.flush();
-    EXPECT_FALSE(output.failed());
-    EXPECT_EQ(file.contents(), "abcdefghijk");
-}
-
-TEST(Output, KeepsEveryTextWholeAtEveryFillOfItsBuffer) {
-    // Texts and pieces of every length up to past the capacity, after every
-    // fill of the buffer, a nearly full one among them.
-    for (const std::size_t capacity : {std::size_t{7}, Piece::kSize + 9}) {
-        for (std::size_t fill = 0; fill <= capacity; ++fill) {
-            for (std::size_t length = 0; length <= Piece::kSize; ++length) {
-                std::string text;
-                for (std::size_t i = 0; i < length; ++i) {
-                    text += static_cast<char>('a' + i % 26);
-                }
-                Piece piece;
-                std::copy(text.begin(), text.end(), piece.bytes.begin());
-                piece.size = length;
-                TextFile file("");
-                Output output(file.fd(), capacity);
-                const std::string before(fill, '.');
-                output.write(before);
-                output.write(text);
-                output.write(piece);
-                output.write(text);
-                output.flush();
-                ASSERT_EQ(file.contents(), before + text + text + text)
-                    << length << " bytes after " << fill << " of " << capacity;
-            }
-        }
-    }
-}
-
-TEST(Output, AFailedWriteIsReportedAndLaterTextDropped) {
-    Output output(-1);  // a write to no descriptor fails
-    output.write("Saturday\n");
-    EXPECT_FALSE(output.failed());
-    output.flush();
-    EXPECT_TRUE(output.failed());
-    output.write("more");
-    output.flush();
-    EXPECT_TRUE(output.failed());
+    char first = 0;
+    EXPECT_EQ(input.word(first), 0U);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "DateReading.hpp"
+#include "DateReader.hpp"
 
 #include <gtest/gtest.h>
 

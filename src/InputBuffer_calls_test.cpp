@@ -1,4 +1,4 @@
-// Input and Output over the POSIX platform unit, on a system that answers
+// InputBuffer and Output over the POSIX platform unit, on a system that answers
 // read, write and poll as each test says: the unit is built against the
 // scripted calls defined here (tests/ScriptedPlatform.cpp), so this test is
 // built apart from the other tests. On kScripted, a descriptor no test
@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "Console.hpp"
+#include "InputBuffer.hpp"
+#include "Output.hpp"
+#include "Scanners.hpp"
 #include "ScriptedCalls.hpp"
 #include "TestDescriptors.hpp"
 
@@ -126,10 +128,10 @@ class CannotWatch : public ::testing::Test {
 TEST_F(CannotWatch, AReadThatWouldWaitFailsAfterOneWaitHavingFlushedTheOutput) {
     Pipe out;
     Output output(out.fds[1]);
-    Input input(nonBlocking_.fds[0], output);
+    InputBuffer input(nonBlocking_.fds[0], output);
     output.write("prompt");
     double value = 0;
-    EXPECT_EQ(input.number(value), Read::ended);
+    EXPECT_EQ(readNumber(input, value), Read::ended);
     EXPECT_TRUE(input.failed());
     EXPECT_EQ(polls, 2);  // readable, then one wait
     char text[16] = {};
@@ -248,7 +250,7 @@ TEST(Scripted, OutputWritesNothingMoreOnceAWriteHasFailed) {
     }
 }
 
-// Input on a descriptor whose reads and polls answer as given, reading one
+// InputBuffer on a descriptor whose reads and polls answer as given, reading one
 // number while Output holds "prompt" for the same descriptor.
 struct ReadCase {
     std::string what;
@@ -356,10 +358,10 @@ TEST(Scripted, InputFlushesBeforeAReadThatMayWaitAndTellsAFailureFromTheEnd) {
         script.polls.assign(c.polls.begin(), c.polls.end());
         script.writes = {{6}};  // "prompt", where it is written
         Output output(kScripted);
-        Input input(kScripted, output);
+        InputBuffer input(kScripted, output);
         output.write("prompt");
         double value = 0;
-        EXPECT_EQ(input.number(value), c.read) << c.what;
+        EXPECT_EQ(readNumber(input, value), c.read) << c.what;
         EXPECT_EQ(input.failed(), c.failed) << c.what;
         EXPECT_EQ(script.log, c.log) << c.what;
         if (c.read == Read::ok) {

@@ -1,0 +1,39 @@
+#include "Output.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform.hpp"
+
+Output::Output(int fd, std::size_t capacity)
+    : fd_(fd), buffer_(new char[capacity]), capacity_(capacity) {}
+
+void Output::writeLong(std::string_view text) {
+    while (!text.empty()) {
+        if (size_ == capacity_) {
+            flush();
+        }
+        const std::size_t n = std::min(text.size(), capacity_ - size_);
+        std::memcpy(buffer_.get() + size_, text.data(), n);
+        size_ += n;
+        text.remove_prefix(n);
+    }
+}
+
+void Output::flush() {
+    const char* data = buffer_.get();
+    std::size_t left = failed_ ? 0 : size_;
+    bool woken = false;
+    while (left > 0) {
+        const long n = platform::write(fd_, data, left);
+        if (n > 0) {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+            woken = false;
+        } else if (n != platform::kWouldWait || !platform::waitToRetry(fd_, true, woken)) {
+            failed_ = true;
+            break;
+        }
+    }
+    size_ = 0;
+}
