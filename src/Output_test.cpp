@@ -51,6 +51,31 @@ TEST(Output, KeepsEveryTextWholeAtEveryFillOfItsBuffer) {
     }
 }
 
+TEST(Output, WritesHeldBytesOnlyOnReleaseAndAfterAFlushAnew) {
+    Piece piece;
+    const std::string text = "name\nquestion?prompt:";
+    std::copy(text.begin(), text.end(), piece.bytes.begin());
+    piece.size = text.size();
+    const std::size_t held = sizeof "prompt:" - 1;
+    // In a buffer with room, and in one too small for the piece, where it
+    // fills at every place.
+    for (const std::size_t capacity : {std::size_t{1000}, std::size_t{9}}) {
+        for (const bool flushed : {false, true}) {
+            TextFile file("");
+            Output output(file.fd(), capacity);
+            output.write("a");
+            const Output::Held prompt = output.writeHolding(piece, held);
+            if (flushed) {
+                output.flush();  // as a read that waits for the answer does
+                EXPECT_EQ(file.contents(), "aname\nquestion?");
+            }
+            output.release(prompt, "prompt:");
+            output.flush();
+            EXPECT_EQ(file.contents(), "a" + text) << capacity << (flushed ? ", flushed" : "");
+        }
+    }
+}
+
 TEST(Output, AFailedWriteIsReportedAndLaterTextDropped) {
     Output output(-1);  // a write to no descriptor fails
     output.write("Saturday\n");
