@@ -1,17 +1,17 @@
-// The common line's reader: a line of the common shape ("2 23 2013", then
-// the answer) read a line at a time, from 16 bytes classified at once, with
-// no branch that depends on a number's length. Where a number's length
-// varies from line to line, a loop over its digits ends at a branch that
-// the processor mispredicts; here each length is worked out from the masks
-// of the line's digits and blanks instead (the mispredicts of the row
-// "common" of bench/Instructions_bench.py).
+// The common line's reader: a line of whole numbers ("2 23 2013", then the
+// answer), the month and the day of 1 to 9 digits and the year of 1 to 19,
+// read a line at a time from masks of its digits and blanks, with no loop
+// over a number's digits. Where a number's length varies from line to line,
+// a loop over its digits ends at a branch that the processor mispredicts;
+// here each length is worked out from the masks instead.
 //
-// Three forms, the same answers: in plain integer arithmetic, eight bytes at
-// a time, for any processor (portable); with SSE2, the baseline of amd64,
-// for the masks (sse2); and with SSSE3 besides, chosen at run time, for the
-// numbers too (ssse3).
+// Three forms of the masks and of the short line's numbers, the same
+// answers: in plain integer arithmetic, eight bytes at a time, for any
+// processor (portable); with SSE2, the baseline of amd64 (sse2); and with
+// SSSE3 besides, chosen at run time (ssse3).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,13 +23,17 @@
 #include <emmintrin.h>
 #endif
 
-// The bytes a line reader loads at p: p and the kLineBytes - 1 after it, and
-// eight more from within them, all within the input buffer's margin.
+// The bytes the reader classifies at p: kLineBytes for a short line, three
+// times as many for any other; with eight more from within them, and 24
+// before a number's end, all within the input buffer's margin.
 constexpr std::size_t kLineBytes = 16;
-static_assert(2 * kLineBytes <= kMargin);
+constexpr std::size_t kWideLineBytes = 3 * kLineBytes;
+static_assert(kWideLineBytes <= kMargin && 24 <= kMargin);
 
-// The years a common line of short numbers holds: of 8 digits at most.
-constexpr std::uint64_t kShortYearLimit = 100'000'000;
+// The most digits of a month or a day (below 10^9 < 2^32) and of a year
+// (below 10^19 < 2^64).
+constexpr unsigned kMaxLineDigits = 9;
+constexpr unsigned kMaxLineYearDigits = 19;
 
 enum class LineForm { portable, sse2, ssse3 };
 
@@ -39,11 +43,11 @@ LineForm fastestLineForm();
 // program for the tests, the form that WEEKDAY_LINE_FORM names.
 LineForm programLineForm();
 
-// The numbers of a line of the common shape, and where its year ends.
+// The numbers of a common line, and where its year ends.
 struct CommonLine {
-    std::uint32_t month;  // [0, 99], as is day
+    std::uint32_t month;  // [0, 10^9), as is day
     std::uint32_t day;
-    std::uint32_t year;  // [0, kShortYearLimit)
+    std::uint64_t year;  // [0, 10^19), rounded to a double as the grammar's reading rounds it
     const char* end;     // the byte of white space after the year
 };
 
@@ -235,35 +239,78 @@ inline void gatherNumbers(__m128i v, const LineShape& shape, std::uint32_t yearL
     const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 1, 0, 1, 0));
     const __m128i packed = _mm_packs_epi32(fours, fours);
     const __m128i numbers = _mm_madd_epi16(packed, _mm_setr_epi16(10'000, 1, 1, 0, 0, 0, 0, 1));
-    line.year = static_cast<std::uint32_t>(_mm_cvtsi128_si32(numbers));
+    line.year = static_cast<std::uint32_t>(_mm_cvtsi128_si32(numbers));  // below 10^8
     line.month = static_cast<std::uint32_t>(_mm_extract_epi16(numbers, 2));
     line.day = static_cast<std::uint32_t>(_mm_extract_epi16(numbers, 6));
 }
 #endif
 
-}  // namespace line_detail
-
-// Reads at p, within its kLineBytes bytes, a line of the common shape: at
-// most one byte of white space, then the month and the day of 1 or 2 digits
-// and the year of 1 to 8, each followed by one byte of white space. False,
-// with nothing read, for anything else. The places of the numbers come from
-// a table, the year's length from its run of digit bits, and the numbers by
-// arithmetic on the bytes, with no branch on a length.
+// The masks of the kLineBytes bytes at p in the form given.
 template <LineForm form>
-bool scanCommonLine(const char* p, CommonLine& line) {
-    using namespace line_detail;
+LineMasks masksAt(const char* p) {
 #if defined(__SSE2__)
-    const __m128i v = lineBytes(p);
-    const LineMasks m = form == LineForm::portable ? portableMasks(p) : sse2Masks(v);
+    if constexpr (form != LineForm::portable) {
+        return sse2Masks(lineBytes(p));
+    }
 #else
     static_assert(form == LineForm::portable, "no SSE2 on this processor");
-    const LineMasks m = portableMasks(p);
 #endif
+    return portableMasks(p);
+}
+
+// The masks of the kWideLineBytes bytes at p, given those of the first
+// kLineBytes.
+struct WideMasks {
+    std::uint64_t digits;
+    std::uint64_t spaces;
+};
+template <LineForm form>
+WideMasks wideMasks(const char* p, LineMasks first) {
+    WideMasks wide{first.digits, first.spaces};
+    for (std::size_t block = 1; block < kWideLineBytes / kLineBytes; ++block) {
+        const LineMasks next = masksAt<form>(p + kLineBytes * block);
+        wide.digits |= std::uint64_t{next.digits} << (kLineBytes * block);
+        wide.spaces |= std::uint64_t{next.spaces} << (kLineBytes * block);
+    }
+    return wide;
+}
+
+// The value of the digits that end at p[end] and that `count` of the eight
+// bytes before it, [0, 8], hold; the bytes before them count for nothing.
+inline std::uint64_t digitsBefore(const char* p, std::size_t end, std::size_t count) {
+    const std::uint64_t x = eightBytes(p + end - 8);
+    // The last `count` bytes are the high ones: the shift in two halves, so
+    // that a count of 8 shifts all out.
+    const std::uint64_t keep = ~((~std::uint64_t{0} >> (4 * count)) >> (4 * count));
+    return eightDigitsValue(x & keep);
+}
+
+// The value of the `length` digits, [1, 19], that end at p[end].
+inline std::uint64_t wholeBefore(const char* p, std::size_t end, std::size_t length) {
+    const std::uint64_t last = digitsBefore(p, end, std::min<std::size_t>(length, 8));
+    const std::uint64_t middle = digitsBefore(
+        p, end - 8, std::min<std::size_t>(length - std::min<std::size_t>(length, 8), 8));
+    const std::uint64_t first =
+        digitsBefore(p, end - 16, length - std::min<std::size_t>(length, 16));  // [0, 3] digits
+    return (first * 100'000'000 + middle) * 100'000'000 + last;
+}
+
+// The length of the run of digits at bit `at` of the masks.
+inline unsigned runAt(std::uint64_t digits, unsigned at) {
+    return static_cast<unsigned>(__builtin_ctzll(~(digits >> at)));
+}
+
+// A line of short numbers within kLineBytes: at most one byte of white
+// space, then the month and the day of 1 or 2 digits and the year of 1 to
+// 8, each followed by one byte of white space. The places of the numbers
+// come from a table, the year's length from its run of digit bits.
+template <LineForm form>
+bool scanShortLine(const char* p, LineMasks m, CommonLine& line) {
     const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
     // The year's digits run up to the first byte that is none: there is one,
     // as the masks have kLineBytes bits.
-    const auto yearLength = static_cast<std::uint32_t>(__builtin_ctz(~(m.digits >> shape.yearAt)));
-    const std::uint32_t yearEnd = shape.yearAt + yearLength;
+    const auto yearLength = static_cast<unsigned>(__builtin_ctz(~(m.digits >> shape.yearAt)));
+    const unsigned yearEnd = shape.yearAt + yearLength;
     if ((m.digits & shape.wantDigits) != shape.wantDigits ||
         (m.spaces & shape.wantSpaces) != shape.wantSpaces || (m.spaces >> yearEnd & 1) == 0 ||
         yearLength > 8) {
@@ -271,7 +318,7 @@ bool scanCommonLine(const char* p, CommonLine& line) {
     }
 #if defined(__SSE2__)
     if constexpr (form == LineForm::ssse3) {
-        gatherNumbers(v, shape, yearLength, line);
+        gatherNumbers(lineBytes(p), shape, yearLength, line);
         line.end = p + yearEnd;
         return true;
     }
@@ -285,20 +332,141 @@ bool scanCommonLine(const char* p, CommonLine& line) {
     return true;
 }
 
+#if defined(__SSE2__)
+// For the ssse3 form: at kTail + n, sixteen bytes of which the last n, [0,
+// 16], are set.
+alignas(16) constexpr std::array<unsigned char, 32> kTail = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The value of the last 16 of the `length` digits, [1, 19], that end at
+// p[end]: the digits of the 16 bytes before it, those before the number
+// masked out, summed by tens, hundreds and ten-thousands in three
+// multiply-adds.
+inline std::uint64_t lastSixteenDigits(const char* p, std::size_t end, std::size_t length) {
+    const __m128i v = lineBytes(p + end - 16);
+    const __m128i keep = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(kTail.data() + std::min<std::size_t>(length, 16)));
+    const __m128i digits = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), keep);
+    const __m128i pairs = multiplyAddBytes(digits, _mm_set1_epi16(0x010A));   // 10, 1
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100, 1
+    const __m128i packed = _mm_packs_epi32(fours, fours);
+    const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(0x00012710));  // 10'000, 1
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return std::uint64_t{high} * 100'000'000 + low;
+}
+#endif
+
+// The value of the `length` digits, [1, 19], that end at p[end], in the
+// form given.
+template <LineForm form>
+std::uint64_t yearBefore(const char* p, std::size_t end, std::size_t length) {
+#if defined(__SSE2__)
+    if constexpr (form == LineForm::ssse3) {
+        const std::uint64_t first =
+            digitsBefore(p, end - 16, length - std::min<std::size_t>(length, 16));  // [0, 3] digits
+        return first * 10'000'000'000'000'000 + lastSixteenDigits(p, end, length);
+    }
+#endif
+    return wholeBefore(p, end, length);
+}
+
+// A line whose month and day are short, as scanShortLine takes them, and
+// whose year has 1 to 19 digits, within 2 * kLineBytes: `m` the masks of the
+// first kLineBytes.
+template <LineForm form>
+bool scanLongYearLine(const char* p, LineMasks m, CommonLine& line) {
+    const LineMasks next = masksAt<form>(p + kLineBytes);
+    m.digits |= next.digits << kLineBytes;
+    m.spaces |= next.spaces << kLineBytes;
+    const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
+    const unsigned yearLength = runAt(m.digits, shape.yearAt);  // up to bit 32 at the most
+    const unsigned yearEnd = shape.yearAt + yearLength;
+    if ((m.digits & shape.wantDigits) != shape.wantDigits ||
+        (m.spaces & shape.wantSpaces) != shape.wantSpaces || (m.spaces >> yearEnd & 1) == 0 ||
+        yearLength > kMaxLineYearDigits) {
+        return false;
+    }
+    line.month = shortNumber(p + shape.monthAt, shape.monthTens, shape.monthOnes);
+    line.day = shortNumber(p + shape.dayAt, shape.dayTens, shape.dayOnes);
+    line.year = nearestDouble(yearBefore<form>(p, yearEnd, yearLength));  // as a double holds it
+    line.end = p + yearEnd;
+    return true;
+}
+
+// Any other common line: at most one byte of white space, then the month
+// and the day of 1 to 9 digits and the year of 1 to 19, each followed by
+// one byte of white space, within kWideLineBytes. Each number's place
+// follows from the end of the one before, its length from its run of digit
+// bits.
+inline bool scanWideLine(const char* p, WideMasks m, CommonLine& line) {
+    const auto lead = static_cast<unsigned>(m.spaces & 1);
+    const unsigned monthLength = runAt(m.digits, lead);
+    const unsigned dayAt = lead + monthLength + 1;
+    const unsigned dayLength = runAt(m.digits, dayAt);
+    const unsigned yearAt = dayAt + dayLength + 1;
+    const unsigned yearLength = runAt(m.digits, yearAt);
+    const unsigned yearEnd = yearAt + yearLength;
+    // Each length in [1, most] in one comparison, and a blank after each.
+    const std::uint64_t blanks = std::uint64_t{1} << (dayAt - 1) |
+                                 std::uint64_t{1} << (yearAt - 1) | std::uint64_t{1} << yearEnd;
+    if (monthLength - 1 >= kMaxLineDigits || dayLength - 1 >= kMaxLineDigits ||
+        yearLength - 1 >= kMaxLineYearDigits || (m.spaces & blanks) != blanks) {
+        return false;
+    }
+    line.month = static_cast<std::uint32_t>(wholeBefore(p, dayAt - 1, monthLength));
+    line.day = static_cast<std::uint32_t>(wholeBefore(p, yearAt - 1, dayLength));
+    line.year = nearestDouble(wholeBefore(p, yearEnd, yearLength));  // as a double holds it
+    line.end = p + yearEnd;
+    return true;
+}
+
+// Any other common line in the form given, out of the short line's way: a
+// long year, or else numbers of any length. Its end is null where it reads
+// none.
+template <LineForm form>
+[[gnu::noinline]] CommonLine scanLongLine(const char* p) {
+    const LineMasks m = masksAt<form>(p);
+    CommonLine line{};
+    if (!scanLongYearLine<form>(p, m, line) && !scanWideLine(p, wideMasks<form>(p, m), line)) {
+        line.end = nullptr;
+    }
+    return line;
+}
+
+}  // namespace line_detail
+
+// Reads at p a common line: at most one byte of white space, then the month
+// and the day of 1 to 9 digits and the year of 1 to 19, each followed by one
+// byte of white space. Its end is null, with nothing read, for anything
+// else. A line of short numbers within kLineBytes takes one load of masks;
+// any other, three, out of line. p must lie within an input buffer's bytes,
+// whose margin holds every load.
+template <LineForm form>
+CommonLine scanCommonLine(const char* p) {
+    using namespace line_detail;
+    CommonLine line;
+    if (scanShortLine<form>(p, masksAt<form>(p), line)) {
+        return line;
+    }
+    return scanLongLine<form>(p);
+}
+
 // scanCommonLine in the form given, where this build has it (on a processor
 // without SSE2, the portable form).
-inline bool scanCommonLineAs(LineForm form, const char* p, CommonLine& line) {
+inline CommonLine scanCommonLineAs(LineForm form, const char* p) {
 #if defined(__SSE2__)
     switch (form) {
         case LineForm::ssse3:
-            return scanCommonLine<LineForm::ssse3>(p, line);
+            return scanCommonLine<LineForm::ssse3>(p);
         case LineForm::sse2:
-            return scanCommonLine<LineForm::sse2>(p, line);
+            return scanCommonLine<LineForm::sse2>(p);
         case LineForm::portable:
             break;
     }
 #else
     static_cast<void>(form);
 #endif
-    return scanCommonLine<LineForm::portable>(p, line);
+    return scanCommonLine<LineForm::portable>(p);
 }

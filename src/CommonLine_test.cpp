@@ -8,6 +8,7 @@
 #include <locale>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,19 @@ namespace {
 using test_support::lineFormsHere;
 using test_support::nameOf;
 
-bool scanAs(LineForm form, const char* p, CommonLine& line) {
+CommonLine scanAs(LineForm form, const char* p) {
     switch (form) {
         case LineForm::portable:
-            return scanCommonLine<LineForm::portable>(p, line);
+            return scanCommonLine<LineForm::portable>(p);
 #if defined(__SSE2__)
         case LineForm::sse2:
-            return scanCommonLine<LineForm::sse2>(p, line);
+            return scanCommonLine<LineForm::sse2>(p);
         case LineForm::ssse3:
-            return scanCommonLine<LineForm::ssse3>(p, line);
+            return scanCommonLine<LineForm::ssse3>(p);
 #endif
         default:
             ADD_FAILURE() << "no such form in this build";
-            return false;
+            return {};
     }
 }
 
@@ -41,55 +42,61 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A common line of short numbers as its rules say, read plainly: at most one
-// byte of white space, the month and the day of 1 or 2 digits and the year
-// of 1 to 8, each followed by one byte of white space, all within the first
-// kLineBytes bytes.
+// A common line as its rules say, read plainly: at most one byte of white
+// space, the month and the day of 1 to 9 digits and the year of 1 to 19,
+// each followed by one byte of white space; the year as the standard
+// extraction rounds it to a double.
 struct Expected {
-    std::uint32_t month, day, year;
+    std::uint64_t month, day, year;
     std::size_t end;  // cppcheck-suppress unusedStructMember
 };
 std::optional<Expected> expectedOf(const std::string& bytes) {
     std::size_t at = isSpace(bytes[0]) ? 1 : 0;
-    std::uint32_t numbers[3] = {};
-    const std::size_t most[3] = {2, 2, 8};
+    std::uint64_t numbers[3] = {};
+    const std::size_t most[3] = {9, 9, 19};
     for (int i = 0; i < 3; ++i) {
         std::size_t length = 0;
         while (at + length < bytes.size() && isDigit(bytes[at + length])) {
-            numbers[i] = numbers[i] * 10 + static_cast<std::uint32_t>(bytes[at + length] - '0');
+            numbers[i] = numbers[i] * 10 + static_cast<std::uint64_t>(bytes[at + length] - '0');
             ++length;
         }
-        if (length == 0 || length > most[i] || at + length >= kLineBytes ||
-            !isSpace(bytes[at + length])) {
+        if (length == 0 || length > most[i] || !isSpace(bytes[at + length])) {
             return std::nullopt;
         }
         at += length + 1;
     }
-    return Expected{numbers[0], numbers[1], numbers[2], at - 1};
+    std::istringstream in(std::to_string(numbers[2]));
+    double year = 0;
+    in >> year;
+    return Expected{numbers[0], numbers[1], static_cast<std::uint64_t>(year), at - 1};
 }
 
-// The line's bytes in a block as the input's buffer holds them: the text,
-// then bytes that are neither digits nor white space, as far as a reader
-// may load.
+// The line's bytes in a block as the input's buffer holds them: digits
+// before the text, which no reader may take for it, then the text, then
+// bytes that are neither digits nor white space, as far as a reader may
+// load.
 struct Block {
-    explicit Block(const std::string& text) : bytes(text) {
-        bytes.resize(text.size() + kMargin + kLineBytes, '.');
+    explicit Block(const std::string& text) : bytes(std::string(kMargin, '7') + text) {
+        bytes.resize(bytes.size() + kMargin + kWideLineBytes, '.');
+    }
+    const char* text() const {
+        return bytes.data() + kMargin;
     }
     std::string bytes;
 };
 
 void expectAsItsRulesSay(const std::string& text) {
     const Block block(text);
-    const std::optional<Expected> expected = expectedOf(block.bytes);
+    const std::optional<Expected> expected = expectedOf(block.text());
     for (const LineForm form : lineFormsHere()) {
-        CommonLine line{};
-        const bool read = scanAs(form, block.bytes.data(), line);
+        const CommonLine line = scanAs(form, block.text());
+        const bool read = line.end != nullptr;
         ASSERT_EQ(read, expected.has_value()) << nameOf(form) << " \"" << text << '"';
         if (read) {
             EXPECT_EQ(line.month, expected->month) << nameOf(form) << " \"" << text << '"';
             EXPECT_EQ(line.day, expected->day) << nameOf(form) << " \"" << text << '"';
             EXPECT_EQ(line.year, expected->year) << nameOf(form) << " \"" << text << '"';
-            EXPECT_EQ(line.end - block.bytes.data(), static_cast<std::ptrdiff_t>(expected->end))
+            EXPECT_EQ(line.end - block.text(), static_cast<std::ptrdiff_t>(expected->end))
                 << nameOf(form) << " \"" << text << '"';
         }
     }
@@ -127,12 +134,12 @@ TEST(CommonLine, ReadsEveryDigitCountAndBlankAsItsRulesSay) {
     // leading blank, each blank of every kind in turn.
     const std::string spaces = " \t\n\v\f\r";
     for (const bool lead : {false, true}) {
-        for (std::size_t m = 1; m <= 3; ++m) {
-            for (std::size_t d = 1; d <= 3; ++d) {
-                for (std::size_t y = 1; y <= 9; ++y) {
-                    const std::string month = std::string("1298").substr(0, m);
-                    const std::string day = std::string("3107").substr(0, d);
-                    const std::string year = std::string("987654321").substr(0, y);
+        for (std::size_t m = 1; m <= kMaxLineDigits + 1; ++m) {
+            for (std::size_t d = 1; d <= kMaxLineDigits + 1; ++d) {
+                for (std::size_t y = 1; y <= kMaxLineYearDigits + 1; ++y) {
+                    const std::string month = std::string("1298765432").substr(0, m);
+                    const std::string day = std::string("3107654321").substr(0, d);
+                    const std::string year = std::string("98765432109876543210").substr(0, y);
                     for (const char blank : spaces) {
                         const std::string b(1, blank);
                         std::string first = lead ? b : "";
@@ -154,15 +161,19 @@ TEST(CommonLine, DeclinesABytePastTheDigitsAndALineLongerThanALoad) {
     // A byte just outside '0'..'9' and other bytes after each digit, a
     // blank doubled or missing, and lines that run past kLineBytes bytes or
     // into the bytes after the text (the block's points).
-    const std::string line = "\n12 31 20131231\ny\n";
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        for (const char neighbour : {'/', ':', '.', '+', '\0', '\x80', '\xb9'}) {
-            expectAsItsRulesSay(line.substr(0, i) + neighbour + line.substr(i));
+    for (const std::string line :
+         {"\n12 31 20131231\ny\n", "\n123456789 987654321 1234567890123456789\ny\n"}) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            for (const char neighbour : {'/', ':', '.', '+', '\0', '\x80', '\xb9'}) {
+                expectAsItsRulesSay(line.substr(0, i) + neighbour + line.substr(i));
+            }
+            expectAsItsRulesSay(line.substr(0, i));  // cut where the text ends
         }
-        expectAsItsRulesSay(line.substr(0, i));  // cut where the text ends
     }
-    for (const char* text : {"12 31 201312310\ny\n", "  1 1 1\ny\n", "1  1 1\n", "1 1  1\n",
-                             "1 1 1", "1 1 1y\n", "x1 1 1\n", "\n12 31 12345678 y\n"}) {
+    for (const char* text :
+         {"12 31 201312310\ny\n", "  1 1 1\ny\n", "1  1 1\n", "1 1  1\n", "1 1 1", "1 1 1y\n",
+          "x1 1 1\n", "\n12 31 12345678 y\n", "1234567890 1 1\n", "1 1234567890 1\n",
+          "1 1 12345678901234567890\n", "1 1 9007199254740993\n", "1 1 9999999999999999999\n"}) {
         expectAsItsRulesSay(text);
     }
 }
@@ -175,7 +186,7 @@ TEST(CommonLine, FormsAgreeOnRandomBytes) {
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> any(0, 255);
     for (int i = 0; i < 200'000; ++i) {
-        std::string text(kLineBytes, ' ');
+        std::string text(i % 2 == 0 ? kLineBytes : kWideLineBytes, ' ');
         std::generate(text.begin(), text.end(), [&] {
             return i % 8 == 0 ? static_cast<char>(any(random)) : alphabet[pick(random)];
         });

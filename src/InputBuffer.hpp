@@ -20,7 +20,7 @@ constexpr std::size_t kInputCapacity = std::size_t{64} * 1024;
 // there; and kMargin bytes before the buffer's first byte and after the end
 // marks may be loaded, whatever they hold.
 constexpr char kEndMark = '.';
-constexpr std::size_t kMargin = 32;
+constexpr std::size_t kMargin = 64;
 
 // The classic locale's white space: blank, tab, line feed, vertical tab,
 // form feed, carriage return.

@@ -361,7 +361,9 @@ TEST(Scripted, InputFlushesBeforeAReadThatMayWaitAndTellsAFailureFromTheEnd) {
         InputBuffer input(kScripted, output);
         output.write("prompt");
         double value = 0;
-        EXPECT_EQ(readNumber(input, value), c.read) << c.what;
+        Read read = readNumber(input, value);
+        read = read == Read::whole ? Read::ok : read;  // whether by one pass or across reads
+        EXPECT_EQ(read, c.read) << c.what;
         EXPECT_EQ(input.failed(), c.failed) << c.what;
         EXPECT_EQ(script.log, c.log) << c.what;
         if (c.read == Read::ok) {

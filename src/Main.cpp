@@ -47,7 +47,9 @@ static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size(
 
 }  // namespace
 
-int main() {
+// Hot, though it runs once: GCC would otherwise take the dialogue's loop for
+// code that runs rarely, and divide by constants with division instructions.
+[[gnu::hot]] int main() {
     Output output(platform::kStandardOutput);
     InputBuffer input(platform::kStandardInput, output);
     DateReader reader(input);
@@ -70,12 +72,11 @@ int main() {
 
         // The weekday's name on a line of its own, if it has one, then the
         // question; the next prompt only if the answer asks for it.
-        const Output::Held prompt =
-            output.writeHolding(kReplies[static_cast<std::size_t>(w)], kDatePrompt.size());
+        output.writeHolding(kReplies[static_cast<std::size_t>(w)], kDatePrompt.size());
         if (reader.answer() != Answer::other) {
             break;  // "n", "N", or the input ended or failed
         }
-        output.release(prompt, kDatePrompt);
+        output.release(kDatePrompt.size());
     }
     output.flush();
     return output.failed() || input.failed() ? kReadOrWriteFailed : status;

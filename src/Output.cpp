@@ -6,7 +6,9 @@
 #include "Platform.hpp"
 
 Output::Output(int fd, std::size_t capacity)
-    : fd_(fd), buffer_(new char[capacity]), capacity_(capacity) {}
+    : fd_(fd),
+      capacity_(std::max(capacity, Piece::kSize)),
+      buffer_(new char[capacity_ + Piece::kSize]) {}
 
 void Output::writeLong(std::string_view text) {
     while (!text.empty()) {
@@ -35,5 +37,7 @@ void Output::flush() {
             break;
         }
     }
+    // The bytes a writeHolding held, moved to the front for its release.
+    std::memmove(buffer_.get(), buffer_.get() + size_, held_);
     size_ = 0;
 }

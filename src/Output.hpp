@@ -22,6 +22,7 @@ struct alignas(128) Piece {
 
 class Output {
   public:
+    // Writes to fd once `capacity` bytes (or Piece::kSize, if more) are held.
     explicit Output(int fd, std::size_t capacity = kOutputCapacity);
 
     [[gnu::always_inline]] void write(const Piece& piece) {
@@ -40,29 +41,19 @@ class Output {
             writeLong(text);
         }
     }
-    // Writes the piece but for its last `held` bytes, which release() may
-    // write later, and says where they stand.
-    struct Held {
-        std::size_t at;  // the buffer's size after what was written, or kNowhere
-        std::size_t size;
-    };
-    [[gnu::always_inline]] Held writeHolding(const Piece& piece, std::size_t held) {
-        if (Piece::kSize <= capacity_ - size_) {
-            std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
-            size_ += piece.size - held;
-            return {size_, held};
+    // Writes the piece but for its last `held` bytes, which stay after what
+    // is written, a flush moving them along, until release(held) writes
+    // them; nothing else may be written in between.
+    [[gnu::always_inline]] void writeHolding(const Piece& piece, std::size_t held) {
+        if (Piece::kSize > capacity_ - size_) {
+            flush();  // a capacity holds a piece
         }
-        writeLong({piece.bytes.data(), piece.size - held});
-        return {kNowhere, held};
+        std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
+        size_ += piece.size - held;
+        held_ = held;
     }
-    // Writes `text`, the bytes that `held` holds, with nothing written in
-    // between: from where they stand, unless the output went out since.
-    void release(Held held, std::string_view text) {
-        if (held.at == size_) {
-            size_ += held.size;
-        } else {
-            write(text);
-        }
+    void release(std::size_t held) {
+        size_ += held;
     }
     // Writes out what is held, waiting for a descriptor in non-blocking mode
     // as long as it takes. Once a write has failed, output is dropped.
@@ -75,10 +66,11 @@ class Output {
     [[gnu::noinline]] void writeLong(std::string_view text);
 
     int fd_;
+    std::size_t capacity_;  // at least Piece::kSize
+    // capacity_ bytes, and Piece::kSize after them, past which no held bytes
+    // lie.
     std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
-    static constexpr std::size_t kNowhere = ~std::size_t{0};
-
     std::size_t size_ = 0;
+    std::size_t held_ = 0;  // the bytes after size_ that the last writeHolding held
     bool failed_ = false;
 };

@@ -51,27 +51,35 @@ TEST(Output, KeepsEveryTextWholeAtEveryFillOfItsBuffer) {
     }
 }
 
-TEST(Output, WritesHeldBytesOnlyOnReleaseAndAfterAFlushAnew) {
+TEST(Output, WritesHeldBytesOnlyOnReleaseAcrossAFlush) {
     Piece piece;
     const std::string text = "name\nquestion?prompt:";
     std::copy(text.begin(), text.end(), piece.bytes.begin());
     piece.size = text.size();
     const std::size_t held = sizeof "prompt:" - 1;
-    // In a buffer with room, and in one too small for the piece, where it
-    // fills at every place.
-    for (const std::size_t capacity : {std::size_t{1000}, std::size_t{9}}) {
+    // After every fill of the buffer, so that the piece fits or not.
+    const std::size_t capacity = Piece::kSize + 9;
+    for (std::size_t fill = 0; fill <= capacity; ++fill) {
         for (const bool flushed : {false, true}) {
-            TextFile file("");
-            Output output(file.fd(), capacity);
-            output.write("a");
-            const Output::Held prompt = output.writeHolding(piece, held);
-            if (flushed) {
-                output.flush();  // as a read that waits for the answer does
-                EXPECT_EQ(file.contents(), "aname\nquestion?");
+            for (const bool released : {false, true}) {
+                TextFile file("");
+                Output output(file.fd(), capacity);
+                const std::string before(fill, '.');
+                output.write(before);
+                output.writeHolding(piece, held);
+                if (flushed) {
+                    output.flush();  // as a read that waits for the answer does
+                    EXPECT_EQ(file.contents(), before + "name\nquestion?");
+                }
+                if (released) {
+                    output.release(held);
+                }
+                output.write("!");
+                output.flush();
+                EXPECT_EQ(file.contents(),
+                          before + text.substr(0, text.size() - (released ? 0 : held)) + "!")
+                    << fill << (flushed ? ", flushed" : "") << (released ? ", released" : "");
             }
-            output.release(prompt, "prompt:");
-            output.flush();
-            EXPECT_EQ(file.contents(), "a" + text) << capacity << (flushed ? ", flushed" : "");
         }
     }
 }

@@ -283,7 +283,7 @@ Read readNumber(InputBuffer& input, double& value) {
     LeadingDigits digits;  // set where the number is not a short whole one
     if (scanShortWhole(p, value, digits)) {
         input.take(p);
-        return Read::ok;
+        return Read::whole;
     }
     return otherNumber(input, digits, value);
 }

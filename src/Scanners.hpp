@@ -303,7 +303,8 @@ enum class Scan {
 Scan scanNumber(const char*& p, const char* end, LeadingDigits digits, double& value);
 
 enum class Read {
-    ok,
+    whole,       // a number of digits alone, read
+    ok,          // any other number, read
     unreadable,  // a word that is not a number
     ended,       // the input ended, or failed, before the word began
 };

@@ -253,7 +253,18 @@ std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     return weekdayOf(static_cast<Sum>(row.term + day + kYearTerms[i]));
 }
 
-// The days of two digits at most, for shortDayOfWeek.
+// year mod 400 in 32-bit remainders, each a multiplication, where a 64-bit
+// one may be a division instruction or a library call: 2^32 = 96 (mod 400).
+constexpr std::uint32_t yearMod400(std::uint64_t year) {
+    const auto low = static_cast<std::uint32_t>(year) % kYearPeriod;
+    const auto high = static_cast<std::uint32_t>(year >> 32);
+    return high == 0 ? low : (high % kYearPeriod * 96 + low) % kYearPeriod;
+}
+static_assert(yearMod400(9'999'999'999'999'999'999U) == 9'999'999'999'999'999'999U % 400);
+static_assert(yearMod400((std::uint64_t{1} << 32) + 7) == ((std::uint64_t{1} << 32) + 7) % 400);
+
+// The days of two digits at most, whose weekday comes by a row, with no
+// remainder by 7.
 constexpr std::uint32_t kShortDayLimit = 100;
 // w for a sum of a month's term, a day and a year's term, each term in
 // [0, 6], by a row rather than a remainder.
@@ -322,13 +333,11 @@ std::int32_t dayOfWeek(double month, double day, double year) {
 }
 
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
+    if (month < kTabledMonthLimit && day < kShortDayLimit) {
+        // Three table rows, no remainder by 7.
+        const MonthRow row = kMonthRows[month];
+        const std::size_t i = yearMod400(year) + 1 - row.yearBefore;  // [0, kYearPeriod]
+        return kWeekdayOfSum[row.term + day + kYearTerms[i]];
+    }
     return tabledDayOfWeek<std::uint32_t>(month, day, year);  // the sum below 10^9 + 12
-}
-
-// Three table rows and a 32-bit remainder by 400: no remainder by 7 (the
-// row "common" of bench/Instructions_bench.py).
-std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
-    const MonthRow row = kMonthRows[month];                           // below kTabledMonthLimit
-    const std::uint32_t i = year % kYearPeriod + 1 - row.yearBefore;  // [0, kYearPeriod]
-    return kWeekdayOfSum[row.term + day + kYearTerms[i]];
 }

@@ -14,12 +14,10 @@
 // numbers as they are, however large, fractions included. Infinities and
 // NaN give 0.
 std::int32_t dayOfWeek(double month, double day, double year);
-// dayOfWeek of whole numbers that a double holds exactly, the day below
-// 10^9, with no round trip through a double: the same w as dayOfWeek of
-// their doubles.
+// dayOfWeek of whole numbers that a double holds exactly, the month and the
+// day below 10^9, with no round trip through a double: the same w as
+// dayOfWeek of their doubles.
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year);
-// The same for a month and a day of two digits at most, [0, 99].
-std::int32_t shortDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year);
 
 // "Monday" ... "Sunday" for w in [1, 7]; empty for any other w.
 constexpr std::string_view dayName(std::int32_t w) {

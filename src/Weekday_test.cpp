@@ -373,19 +373,15 @@ TEST(DayName, NamesOnlyOneToSeven) {
 
 namespace {
 
-// Every table row of the whole-number path (months 0 to 15, and those past
-// it), every year of two periods and the years at the edges of 32 and 64
-// bits, against the sum in doubles (exact below 2^45) and the 128-bit
-// calendar (months 1 to 14).
-TEST(ShortDayOfWeek, EveryMonthAndDayOfTwoDigitsMatchesTheSumInDoubles) {
-    // Every month and day of up to two digits over a whole period of years,
-    // and years up to the 8 digits of the common line, where the sum in
-    // doubles is exact.
+TEST(WholeDayOfWeek, EveryMonthAndDayOfTwoDigitsMatchesTheSumInDoubles) {
+    // Every month and day of up to two digits, every row of the tables,
+    // over two periods of years: the first and the last of 8 digits, where
+    // the sum in doubles is exact.
     for (std::uint32_t m = 0; m < 100; ++m) {
         for (std::uint32_t d = 0; d < 100; ++d) {
             for (const std::uint32_t y0 : {0U, 99'999'200U}) {
                 for (std::uint32_t y = y0; y < y0 + 800; ++y) {
-                    ASSERT_EQ(shortDayOfWeek(m, d, y),
+                    ASSERT_EQ(wholeDayOfWeek(m, d, y),
                               dayOfWeekInDoubles(m, d, static_cast<double>(y)))
                         << m << ' ' << d << ' ' << y;
                 }
@@ -394,9 +390,13 @@ TEST(ShortDayOfWeek, EveryMonthAndDayOfTwoDigitsMatchesTheSumInDoubles) {
     }
 }
 
+// Months on either side of the tables' last row, days on either side of two
+// digits and up to 9, and years at the edges of 32 and 64 bits, against the
+// sum in doubles (exact below 2^45) and the 128-bit calendar (months 1 to
+// 14).
 TEST(WholeDayOfWeek, EveryTabledMonthAndReducedYearMatchesExactReferences) {
-    const std::uint32_t days[] = {0, 1, 28, 31, 999'999'999};
-    for (std::uint32_t m = 0; m < 40; ++m) {
+    const std::uint32_t days[] = {0, 1, 28, 31, 99, 100, 999'999'999};
+    for (std::uint32_t m = 0; m < 120; ++m) {
         for (const std::uint32_t d : days) {
             for (std::uint64_t y = 0; y < 800; ++y) {
                 ASSERT_EQ(wholeDayOfWeek(m, d, y), dayOfWeekInDoubles(m, d, static_cast<double>(y)))

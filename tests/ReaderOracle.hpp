@@ -176,6 +176,7 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
     for (;;) {
         double value = 0;
         switch (readNumber(input, value)) {
+            case Read::whole:
             case Read::ok:
                 trace.push_back(okEntry(value));
                 break;
