@@ -1,15 +1,16 @@
 // The scanners of a number's text: each reads what `std::istream >> double`
 // takes of a text in the classic locale, the same characters, into a
-// Decimal that Decimal.hpp converts, or for whole numbers of the common
-// shape straight to an integer, in bounded memory however long the number.
+// Decimal that Decimal.hpp converts, in bounded memory however long the
+// number.
 //
 // The grammar of a number: [sign] digits [point [digits]] [mark [sign]
 // digits], with a digit before the point or after it, and one before the
 // exponent mark. The scanners: in one pass over bytes that hold the whole
-// number, scanCommonWhole for the numbers of a line of the common shape,
-// scanShortWhole for short whole numbers, then scanNumber for any other;
-// and NumberScanner, a character at a time, for a number that the end of a
-// read cuts. Nothing else in the program knows what a number looks like.
+// number, scanShortWhole for short whole numbers, then scanNumber for any
+// other; and NumberScanner, a character at a time, for a number that the
+// end of a read cuts. readNumber reads a number from the input's buffer by
+// them. Beside them only the common line's reader (CommonLine.hpp) knows
+// what a digit is.
 #pragma once
 
 #include <bit>
@@ -203,58 +204,6 @@ constexpr std::uint32_t eightDigitsValue(std::uint64_t x) {
 }
 static_assert(eightDigitsValue(0x3837363534333231) == 12345678);
 static_assert(eightDigitsValue(0x3939393939393939) == 99999999);
-
-// Reads at p a whole number of 1 to maxDigits digits, and returns the
-// character after its digits; p itself, where p holds no digit. Where more
-// digits follow, their first is that character. Sets value where it reads
-// a number. The numbers of a line of the common shape: each loop exit a
-// count of digits the processor predicts, with no pass over them again (the
-// rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19 digits"
-// of bench/Instructions_bench.py).
-template <std::size_t maxDigits, typename Whole>
-const char* scanCommonWhole(const char* p, Whole& value) {
-    if constexpr (maxDigits >= 16) {
-        // A long number's first eight digits at once, where they are
-        // digits: the p[0] to p[7] that this reads are bytes of the text
-        // or, past its end mark, bytes it keeps readable (the rows "years
-        // of 11 to 15", "of 16", "of 17 to 19" and "of 300 digits" of
-        // bench/Instructions_bench.py).
-        const std::uint64_t eight = eightBytes(p);
-        if (allDigits(eight)) {
-            Whole whole = eightDigitsValue(eight);
-            std::size_t length = 8;
-            // A loop of its own, as the one below: one loop for both, from
-            // a length that either path sets, costs more on the rows "years
-            // of 11 to 15", "of 16" and "of 17 to 19 digits" of
-            // bench/Instructions_bench.py.
-#pragma GCC unroll 11
-            for (; length < maxDigits; ++length) {
-                const unsigned digit = digitValue(p[length]);
-                if (digit > 9) {
-                    break;
-                }
-                whole = whole * 10 + digit;
-            }
-            value = whole;
-            return p + length;
-        }
-    }
-    Whole whole = digitValue(p[0]);
-    if (whole > 9) {
-        return p;
-    }
-    std::size_t length = 1;
-#pragma GCC unroll 19
-    for (; length < maxDigits; ++length) {
-        const unsigned digit = digitValue(p[length]);
-        if (digit > 9) {
-            break;
-        }
-        whole = whole * 10 + digit;
-    }
-    value = whole;
-    return p + length;
-}
 
 // True where the digits at p, as a digit loop passed over them, are a whole
 // number of 1 to kMaxMantissaDigits digits that ends there: the character after
