@@ -91,6 +91,7 @@ constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
     const std::uint64_t rest = whole & ((half << 1) - 1);
     std::uint64_t kept = whole >> dropped;
-    kept += rest > half || (rest == half && (kept & 1) != 0);
+    // With no branch on the bits: a rounding is as likely one way as the other.
+    kept += static_cast<std::uint64_t>((rest > half) | ((rest == half) & ((kept & 1) != 0)));
     return kept << dropped;
 }

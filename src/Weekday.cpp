@@ -197,9 +197,9 @@ int floorOf13Times(double r) {
     return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
-// The months with a row: those of two digits at most, every month of the
-// year, 13 and 14 among them.
-constexpr std::uint32_t kTabledMonthLimit = 100;
+// The months with a row: those below 2^7, every month of the year, 13 and 14
+// among them, and every month of two digits.
+constexpr std::uint32_t kTabledMonthLimit = 128;
 
 // For a month m in [0, kTabledMonthLimit): z's month term mod 7, after January
 // and February have become 13 and 14, and whether m's year is the one
@@ -263,9 +263,10 @@ constexpr std::uint32_t yearMod400(std::uint64_t year) {
 static_assert(yearMod400(9'999'999'999'999'999'999U) == 9'999'999'999'999'999'999U % 400);
 static_assert(yearMod400((std::uint64_t{1} << 32) + 7) == ((std::uint64_t{1} << 32) + 7) % 400);
 
-// The days of two digits at most, whose weekday comes by a row, with no
-// remainder by 7.
-constexpr std::uint32_t kShortDayLimit = 100;
+// The days below 2^7, every day of two digits, whose weekday comes by a
+// row, with no remainder by 7.
+constexpr std::uint32_t kShortDayLimit = 128;
+static_assert(kShortDayLimit == kTabledMonthLimit);
 // w for a sum of a month's term, a day and a year's term, each term in
 // [0, 6], by a row rather than a remainder.
 constexpr std::size_t kShortSumLimit = 6 + kShortDayLimit + 6;
@@ -333,7 +334,7 @@ std::int32_t dayOfWeek(double month, double day, double year) {
 }
 
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
-    if (month < kTabledMonthLimit && day < kShortDayLimit) {
+    if ((month | day) < kShortDayLimit) {  // both, in one comparison
         // Three table rows, no remainder by 7.
         const MonthRow row = kMonthRows[month];
         const std::size_t i = yearMod400(year) + 1 - row.yearBefore;  // [0, kYearPeriod]

@@ -373,12 +373,12 @@ TEST(DayName, NamesOnlyOneToSeven) {
 
 namespace {
 
-TEST(WholeDayOfWeek, EveryMonthAndDayOfTwoDigitsMatchesTheSumInDoubles) {
-    // Every month and day of up to two digits, every row of the tables,
-    // over two periods of years: the first and the last of 8 digits, where
-    // the sum in doubles is exact.
-    for (std::uint32_t m = 0; m < 100; ++m) {
-        for (std::uint32_t d = 0; d < 100; ++d) {
+TEST(WholeDayOfWeek, EveryMonthAndDayOfTheTablesMatchesTheSumInDoubles) {
+    // Every month and day below 2^7, every row of the tables, over two
+    // periods of years: the first and the last of 8 digits, where the sum in
+    // doubles is exact.
+    for (std::uint32_t m = 0; m < 128; ++m) {
+        for (std::uint32_t d = 0; d < 128; ++d) {
             for (const std::uint32_t y0 : {0U, 99'999'200U}) {
                 for (std::uint32_t y = y0; y < y0 + 800; ++y) {
                     ASSERT_EQ(wholeDayOfWeek(m, d, y),
@@ -395,8 +395,8 @@ TEST(WholeDayOfWeek, EveryMonthAndDayOfTwoDigitsMatchesTheSumInDoubles) {
 // sum in doubles (exact below 2^45) and the 128-bit calendar (months 1 to
 // 14).
 TEST(WholeDayOfWeek, EveryTabledMonthAndReducedYearMatchesExactReferences) {
-    const std::uint32_t days[] = {0, 1, 28, 31, 99, 100, 999'999'999};
-    for (std::uint32_t m = 0; m < 120; ++m) {
+    const std::uint32_t days[] = {0, 1, 28, 31, 127, 128, 999'999'999};
+    for (std::uint32_t m = 0; m < 140; ++m) {
         for (const std::uint32_t d : days) {
             for (std::uint64_t y = 0; y < 800; ++y) {
                 ASSERT_EQ(wholeDayOfWeek(m, d, y), dayOfWeekInDoubles(m, d, static_cast<double>(y)))
