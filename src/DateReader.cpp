@@ -5,12 +5,18 @@
 
 #include "Weekday.hpp"
 
-DateRead DateReader::date(std::int32_t& w) {
+DateRead DateReader::date(Dates& dates) {
+    dates.count = 1;
     if (lines_) {
+        if (run(dates) > 0) {
+            return DateRead::run;
+        }
         const CommonLine line = scanCommonLineAs(form_, input_.next());
         if (line.end != nullptr) {
             input_.take(line.end);  // the year's white space stays, for answer()
-            w = wholeDayOfWeek(line.month, line.day, line.year);
+            dates.count = 1;
+            dates.weekdays[0] =
+                static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
             return DateRead::read;
         }
         lines_ = false;
@@ -35,8 +41,47 @@ DateRead DateReader::date(std::int32_t& w) {
         }
     }
     lines_ = whole;
-    w = dayOfWeek(numbers[0], numbers[1], numbers[2]);
+    dates.weekdays[0] = static_cast<std::uint8_t>(dayOfWeek(numbers[0], numbers[1], numbers[2]));
     return DateRead::read;
+}
+
+// Flattened: the reader and the weekday inline in the loop.
+template <LineForm form>
+[[gnu::flatten]] const char* DateReader::runIn(const char* p, Dates& dates) {
+    std::uint8_t* const ws = dates.weekdays.data();
+    std::size_t n = 0;
+    bool more = true;
+    while (more && n < dates.weekdays.size()) {
+        more = false;
+        scanCommonLine<form>(p, [&](const CommonLine& line) {
+            if (answerAt(line.end) && !isNo(line.end[1])) {
+                ws[n++] =
+                    static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
+                p = line.end + 2;
+                more = true;
+            }
+        });
+    }
+    dates.count = n;
+    return p;
+}
+
+std::size_t DateReader::run(Dates& dates) {
+    const char* const p = input_.next();
+    switch (form_) {
+#if defined(__SSE2__)
+        case LineForm::ssse3:
+            input_.take(runIn<LineForm::ssse3>(p, dates));
+            break;
+        case LineForm::sse2:
+            input_.take(runIn<LineForm::sse2>(p, dates));
+            break;
+#endif
+        default:
+            input_.take(runIn<LineForm::portable>(p, dates));
+            break;
+    }
+    return dates.count;
 }
 
 Answer DateReader::anyAnswer() {

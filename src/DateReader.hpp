@@ -3,17 +3,29 @@
 // common line's reader first, then the number grammar.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "CommonLine.hpp"
 #include "InputBuffer.hpp"
 #include "Scanners.hpp"
 
+#include <array>
+
 enum class DateRead {
-    read,        // three numbers, and their weekday number
+    read,        // a date, whose answer answer() reads
+    run,         // dates whose answers were at hand, none "n" or "N"
     unreadable,  // a word that is not a number: the rest of its line is dropped
     none,        // the input ended, or failed, before the month
     cutShort,    // the input ended, or failed, after the month or the day
+};
+
+// The weekday numbers (dayOfWeek's, [0, 7]) of the dates read: one, or a
+// run of them.
+struct Dates {
+    static constexpr std::size_t kMostInRun = 256;
+    std::array<std::uint8_t, kMostInRun> weekdays;
+    std::size_t count;  // [1, kMostInRun]
 };
 
 enum class Answer { no, other, ended };  // ended: the input ended or failed first
@@ -24,17 +36,19 @@ class DateReader {
     explicit DateReader(InputBuffer& input, LineForm form = programLineForm())
         : input_(input), form_(form) {}
 
-    // Reads the next date and, where it reads three numbers, sets w to their
-    // weekday number (dayOfWeek's, [0, 7]).
-    DateRead date(std::int32_t& w);
+    // Reads the next date, or where the bytes read hold them, a run of
+    // dates of common lines, each with its answer at hand and not "n", their
+    // answers taken, as most of a script's are. Where it reads numbers, sets
+    // `dates` to their weekday numbers. A run ends before anything that
+    // would wait for input.
+    DateRead date(Dates& dates);
 
     // Reads one word: "n" or "N", or anything else. Where the bytes read
     // hold it as one byte of white space, a byte and one byte of white
     // space, the common case, with no call.
     Answer answer() {
         const char* const p = input_.next();
-        // The end marks are no space, so none of them is taken for one.
-        if (!isSpace(p[0]) || isSpace(p[1]) || !isSpace(p[2])) {
+        if (!answerAt(p)) {
             return anyAnswer();
         }
         input_.take(p + 2);
@@ -45,6 +59,16 @@ class DateReader {
     static bool isNo(char c) {
         return c == 'n' || c == 'N';
     }
+    // The answer at p, where it is one byte of white space, a byte and one
+    // byte of white space.
+    static bool answerAt(const char* p) {
+        // The end marks are no space, so none of them is taken for one.
+        return isSpace(p[0]) && !isSpace(p[1]) && isSpace(p[2]);
+    }
+    template <LineForm form>
+    static const char* runIn(const char* p, Dates& dates);
+    // The run at the bytes read, if any: their count.
+    std::size_t run(Dates& dates);
     Answer anyAnswer();
 
     InputBuffer& input_;

@@ -55,9 +55,14 @@ static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size(
     DateReader reader(input);
     int status = 0;
     output.write(kDatePrompt);
+    Dates dates{};
     while (!output.failed()) {
-        std::int32_t w = 0;  // set where a date is read
-        const DateRead date = reader.date(w);
+        const DateRead date = reader.date(dates);
+        if (date == DateRead::run) {
+            // Their answers asked for more: each reply with the next prompt.
+            output.writeEach(kReplies, dates.weekdays.data(), dates.count);
+            continue;
+        }
         if (date == DateRead::none) {
             break;
         }
@@ -72,7 +77,7 @@ static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size(
 
         // The weekday's name on a line of its own, if it has one, then the
         // question; the next prompt only if the answer asks for it.
-        output.writeHolding(kReplies[static_cast<std::size_t>(w)], kDatePrompt.size());
+        output.writeHolding(kReplies[dates.weekdays[0]], kDatePrompt.size());
         if (reader.answer() != Answer::other) {
             break;  // "n", "N", or the input ended or failed
         }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -40,6 +41,26 @@ class Output {
         } else {
             writeLong(text);
         }
+    }
+    // Writes pieces[indexes[i]] for each i below count, with the place to
+    // write at in a register.
+    template <std::size_t n>
+    void writeEach(const std::array<Piece, n>& pieces, const std::uint8_t* indexes,
+                   std::size_t count) {
+        char* const buffer = buffer_.get();
+        char* const last = buffer + capacity_ - Piece::kSize;  // the last place a piece fits
+        char* out = buffer + size_;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (out > last) {
+                size_ = static_cast<std::size_t>(out - buffer);
+                flush();
+                out = buffer;
+            }
+            const Piece& piece = pieces[indexes[i]];
+            std::memcpy(out, piece.bytes.data(), Piece::kSize);
+            out += piece.size;
+        }
+        size_ = static_cast<std::size_t>(out - buffer);
     }
     // Writes the piece but for its last `held` bytes, which stay after what
     // is written, a flush moving them along, until release(held) writes

@@ -203,11 +203,17 @@ inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
     InputBuffer input(file.fd(), output, capacity);
     DateReader reader(input, form);
     Trace trace;
+    Dates dates{};
     for (;;) {
-        std::int32_t w = 0;
-        switch (reader.date(w)) {
+        switch (reader.date(dates)) {
             case DateRead::read:
                 break;
+            case DateRead::run:
+                for (std::size_t i = 0; i < dates.count; ++i) {
+                    trace.push_back("weekday " + std::to_string(dates.weekdays[i]));
+                    trace.push_back("other");
+                }
+                continue;
             case DateRead::unreadable:
                 trace.push_back("bad");
                 continue;
@@ -218,7 +224,7 @@ inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
                 trace.push_back("cut short");
                 return trace;
         }
-        trace.push_back("weekday " + std::to_string(w));
+        trace.push_back("weekday " + std::to_string(dates.weekdays[0]));
         const Answer answer = reader.answer();
         trace.push_back(answer == Answer::no ? "no" : answer == Answer::other ? "other" : "ended");
         if (answer == Answer::ended) {
