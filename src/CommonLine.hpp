@@ -316,10 +316,16 @@ bool scanShortLine(const char* p, LineMasks m, CommonLine& line) {
         yearLength > 8) {
         return false;
     }
+    // The same end, as the third blank after the lead: from the masks
+    // alone, with no table between, so that the next line's read may start
+    // sooner.
+    std::uint32_t blanks = m.spaces & ~1U;
+    blanks &= blanks - 1;
+    blanks &= blanks - 1;
+    line.end = p + __builtin_ctz(blanks);  // yearEnd
 #if defined(__SSE2__)
     if constexpr (form == LineForm::ssse3) {
         gatherNumbers(lineBytes(p), shape, yearLength, line);
-        line.end = p + yearEnd;
         return true;
     }
 #endif
@@ -328,7 +334,6 @@ bool scanShortLine(const char* p, LineMasks m, CommonLine& line) {
     // The year's digits in the high bytes, after zeros for the places it
     // lacks.
     line.year = eightDigitsValue(eightBytes(p + shape.yearAt) << (8 * (8 - yearLength)));
-    line.end = p + yearEnd;
     return true;
 }
 
