@@ -76,10 +76,12 @@ class InputBuffer {
   private:
     // False if the buffer holds nothing after the white space.
     bool skipSpaceInBuffer() {
-        while (isSpace(*next_)) {  // stops at the end mark at the latest
-            ++next_;
+        const char* p = next_;
+        while (isSpace(*p)) {  // stops at the end mark at the latest
+            ++p;
         }
-        return next_ != end_;
+        next_ = p;
+        return p != end_;
     }
     bool skipSpaceAcrossReads();
     // Reads the next bytes into the buffer; false at the end of the input.
