@@ -224,9 +224,9 @@ inline __m128i multiplyAddBytes(__m128i unsignedBytes, __m128i signedBytes) {
 }
 
 // The three numbers of the ssse3 form: the digits gathered into their
-// places, then tens and ones summed in 16 bits, hundreds in 32, by two
-// multiply-adds, where the other forms take a dozen multiplications (the
-// row "common" of bench/Instructions_bench.py).
+// places, then tens and ones summed in 16 bits, hundreds in 32 and ten
+// thousands by three multiply-adds, where the other forms take a dozen
+// multiplications.
 inline void gatherNumbers(__m128i v, const LineShape& shape, std::uint32_t yearLength,
                           CommonLine& line) {
     const __m128i digits = _mm_sub_epi8(v, _mm_set1_epi8('0'));

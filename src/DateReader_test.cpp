@@ -14,6 +14,7 @@ namespace {
 
 using test_support::dialogueTrace;
 using test_support::standardDialogueTrace;
+using test_support::TextFile;
 
 // Byte counts per read: a token straddles reads at every size but the last.
 constexpr std::size_t kReadSizes[] = {1, 2, 3, 7, kInputCapacity};
@@ -143,6 +144,35 @@ TEST(ReadDate, TakesNoByteAfterTheEndOfARead) {
     for (const LineForm form : test_support::lineFormsHere()) {
         EXPECT_EQ(dialogueTrace(text, 4, form), standardDialogueTrace(text));
         EXPECT_EQ(dialogueTrace(text, 4, form).back(), "ended");
+    }
+}
+
+TEST(DateReader, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
+    const struct {
+        const char* text;
+        std::vector<Answer> answers;
+    } cases[] = {
+        {"n", {Answer::no, Answer::ended}},
+        {"  N\n", {Answer::no, Answer::ended}},
+        {"\n\n\tn\r\n", {Answer::no, Answer::ended}},
+        {"no No nn y Y yes 0 n",
+         {Answer::other, Answer::other, Answer::other, Answer::other, Answer::other, Answer::other,
+          Answer::other, Answer::no}},
+        {"", {Answer::ended}},
+        {" \n ", {Answer::ended}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t capacity : kReadSizes) {
+            TextFile file(c.text);
+            Output output(-1);
+            InputBuffer input(file.fd(), output, capacity);
+            DateReader reader(input);
+            std::vector<Answer> answers;
+            for (std::size_t i = 0; i < c.answers.size(); ++i) {
+                answers.push_back(reader.answer());
+            }
+            EXPECT_EQ(answers, c.answers) << '"' << c.text << '"';
+        }
     }
 }
 

@@ -47,8 +47,7 @@ bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, dou
 // at 1 or more: kept + exponent tells which, since every such number lies
 // beyond 10^300 or below 10^-300.
 // Inline, so that a scanner keeps the record in registers where it would
-// otherwise pass it in memory to a call: it pays on the rows "signs" and
-// "years of 300 digits" of bench/Instructions_bench.py.
+// otherwise pass it in memory to a call.
 inline bool toDouble(const Decimal& d, double& value) {
     if (!d.dropped) {
         if (exactDecimal(d.mantissa, d.exponent, d.negative, value)) {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "DateReader.hpp"
 #include "ReaderOracle.hpp"
 #include "Scanners.hpp"
 
@@ -133,35 +132,6 @@ TEST(Input, DropsAByteOrderMarkAtTheStartOnly) {
         for (const std::size_t capacity : kReadSizes) {
             EXPECT_EQ(inputTrace(text, capacity), standardTrace(text))
                 << '"' << text << "\" read " << capacity << " bytes at a time";
-        }
-    }
-}
-
-TEST(DateReader, AnswerIsNoOnlyForTheWholeWordNOrCapitalN) {
-    const struct {
-        const char* text;
-        std::vector<Answer> answers;
-    } cases[] = {
-        {"n", {Answer::no, Answer::ended}},
-        {"  N\n", {Answer::no, Answer::ended}},
-        {"\n\n\tn\r\n", {Answer::no, Answer::ended}},
-        {"no No nn y Y yes 0 n",
-         {Answer::other, Answer::other, Answer::other, Answer::other, Answer::other, Answer::other,
-          Answer::other, Answer::no}},
-        {"", {Answer::ended}},
-        {" \n ", {Answer::ended}},
-    };
-    for (const auto& c : cases) {
-        for (const std::size_t capacity : kReadSizes) {
-            TextFile file(c.text);
-            Output output(-1);
-            InputBuffer input(file.fd(), output, capacity);
-            DateReader reader(input);
-            std::vector<Answer> answers;
-            for (std::size_t i = 0; i < c.answers.size(); ++i) {
-                answers.push_back(reader.answer());
-            }
-            EXPECT_EQ(answers, c.answers) << '"' << c.text << '"';
         }
     }
 }

@@ -22,8 +22,7 @@ const char* skipZeros(const char* q) {
 }
 
 // The character after the digits at q, passed over eight at a time where
-// the text before end holds eight (the row "years of 300 digits" of
-// bench/Instructions_bench.py).
+// the text before end holds eight.
 const char* skipDigits(const char* q, const char* end) {
     while (end - q >= 8 && allDigits(eightBytes(q))) {
         q += 8;
@@ -72,9 +71,7 @@ const char* scanExponent(const char* q, const char*& digits, std::int64_t& expon
 // kept aside and converted by the exact tier alone: [sign] digits [point
 // digits] [exponent], with at most kMaxMantissaDigits digits before the mark,
 // ending before `end`, whose value exactDecimal gives. False, with p
-// unmoved, for any other text, which scanDecimal then reads afresh. It pays
-// on the rows "signs", "exponents" and "decimal days" of
-// bench/Instructions_bench.py, against scanDecimal alone.
+// unmoved, for any other text, which scanDecimal then reads afresh.
 inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits leading,
                              double& value) {
     const bool negative = *p == '-';

@@ -194,9 +194,7 @@ static_assert([] {
 
 // The value of eight digits as eightBytes gives them, the first the most
 // significant; a zero byte counts as a 0 digit. Paired, then in fours and in
-// eights, by three multiplications, where a loop would take eight steps
-// (the rows "common" and "years of 11 to 15", "of 16" and "of 17 to 19
-// digits" of bench/Instructions_bench.py).
+// eights, by three multiplications, where a loop would take eight steps.
 constexpr std::uint32_t eightDigitsValue(std::uint64_t x) {
     x = (x & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
     x = (x & 0x00FF00FF00FF00FF) * 6553601 >> 16;
@@ -219,9 +217,7 @@ inline bool isShortWhole(const char* p, LeadingDigits digits) {
 // where the text at p is no such number, and `digits` tells what it passed
 // over. The text must end in a character that continues a whole part, such
 // as a point: a number that runs into it may go on past the text, and is
-// left to the other readers. Tried before scanNumber: it pays on the rows
-// "decimal days", whose years it reads, and "years of 300 digits" of
-// bench/Instructions_bench.py, at a cost on "exponents".
+// left to the other readers. Tried before scanNumber.
 inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits

@@ -72,9 +72,7 @@ static_assert(weekdayOf(weekdaySum<std::uint64_t>(13, 0, 1, 2000, true)) == 6);
 // True if x is whole and in [0, 2^32), which i is then set to. The bits of
 // a double x >= 0 order as x does, and those of a negative x (its sign bit
 // set) or a NaN lie above those of 2^32: one comparison bounds x, where
-// x >= 0 && x < kSmallLimit takes two and a branch more, on the path of
-// every date that the common line's reader does not read (the rows
-// "signs", "exponents" and "decimal days" of bench/Instructions_bench.py).
+// x >= 0 && x < kSmallLimit takes two and a branch more.
 bool toSmall(double x, std::uint64_t& i) {
     if (std::bit_cast<std::uint64_t>(x) >= std::bit_cast<std::uint64_t>(kSmallLimit)) {
         return false;
@@ -239,9 +237,7 @@ constexpr auto kYearTerms = [] {
 // w of whole numbers, the month and the day below 2^32, by two table rows
 // and one remainder by a constant, with no division instruction and no
 // branch between the months: for the common line's integers, and for the
-// doubles of a date of small whole numbers or a day with a fraction (the
-// rows "signs", "exponents" and "decimal days" of
-// bench/Instructions_bench.py).
+// doubles of a date of small whole numbers or a day with a fraction.
 template <typename Sum>
 std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
     if (month >= kTabledMonthLimit) {
