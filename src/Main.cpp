@@ -47,9 +47,7 @@ static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size(
 
 }  // namespace
 
-// Hot, though it runs once: GCC would otherwise take the dialogue's loop for
-// code that runs rarely, and divide by constants with division instructions.
-[[gnu::hot]] int main() {
+int main() {
     Output output(platform::kStandardOutput);
     InputBuffer input(platform::kStandardInput, output);
     DateReader reader(input);
