@@ -1,9 +1,10 @@
 // Fuzz target: on any bytes, NumberScanner, the one-pass readers
-// (scanShortWhole then scanNumber) and Input (after a byte-order mark that
-// begins the bytes) read numbers exactly as the standard extraction does:
-// where it succeeds, the same value bit for bit after the same characters;
-// where it fails, a failure; and the common line's reader reads dates and
-// answers as the general readers do.
+// (scanShortWhole then scanNumber) and readNumber over the input's buffer
+// (after a byte-order mark that begins the bytes) read numbers exactly as
+// the standard extraction does: where it succeeds, the same value bit for
+// bit after the same characters; where it fails, a failure; and the
+// dialogue's reader reads dates and answers as the standard extraction does,
+// in every form of the common line's reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("The one-pass readers differ from the standard extraction\n");
     }
     // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,
-    // and with reads of the size the program uses. Input reads the text up
+    // and with reads of the size the program uses. The buffer reads the text up
     // to a Ctrl-Z on Windows, and drops a UTF-8 byte-order mark that begins
     // it.
     std::string asRead = text;
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t small = size == 0 ? 1 : data[0] % 8 + 1;
     if (test_support::inputTrace(text, small) != expected ||
         test_support::inputTrace(text, kInputCapacity) != expected) {
-        fail("Input differs from the standard extraction\n");
+        fail("readNumber differs from the standard extraction\n");
     }
     // The dialogue's reading of dates and answers, the common line's reader
     // first, against the standard extraction.

@@ -44,7 +44,9 @@ TEST(Output, KeepsEveryTextWholeAtEveryFillOfItsBuffer) {
                 output.write(piece);
                 output.write(text);
                 output.flush();
-                ASSERT_EQ(file.contents(), before + text + text + text)
+                std::string expected = before;
+                expected.append(text).append(text).append(text);
+                ASSERT_EQ(file.contents(), expected)
                     << length << " bytes after " << fill << " of " << capacity;
             }
         }

@@ -76,7 +76,7 @@ long read(int fd, char* data, std::size_t size) {
 
 long write(int fd, const char* data, std::size_t size) {
     // The text as written, each LF as CRLF, for pieces of up to 256 KiB, the
-    // size of Output's (kOutputCapacity, Console.hpp): one call a piece. A
+    // size of Output's (kOutputCapacity, Output.hpp): one call a piece. A
     // longer piece takes more calls.
     static char translated[2 * 256 * 1024];
     const std::size_t taken = std::min(size, sizeof translated / 2);

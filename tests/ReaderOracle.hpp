@@ -194,8 +194,8 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
 // What the dialogue reads of a text, date by date, to the end: each date's
 // weekday, or "bad" for a word that is not a number (the rest of its line
 // dropped), or where the input ends inside a date or before it; then the
-// answer. The program's own reading of a date (readDate), then its answer
-// as the dialogue takes it: at hand, else read.
+// answer. The program's own reader of the dialogue, DateReader: each date
+// of a run with its answer, or a date and then its answer.
 inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
                            LineForm form = fastestLineForm()) {
     TextFile file(text);
