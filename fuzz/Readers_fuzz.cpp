@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (test_support::onePass(text) != reading) {
         fail("The one-pass readers differ from the standard extraction\n");
     }
-    // Through Input, with reads of 1 to 8 bytes so that tokens straddle them,
+    // Through the buffer, with reads of 1 to 8 bytes so that tokens straddle them,
     // and with reads of the size the program uses. The buffer reads the text up
     // to a Ctrl-Z on Windows, and drops a UTF-8 byte-order mark that begins
     // it.
