@@ -458,23 +458,18 @@ CommonLine scanCommonLine(const char* p) {
     return scanLongLine<form>(p);
 }
 
-// The same, for a loop over lines: where it reads a line, true, after
-// onLine(line), which each of the reader's paths calls on its own, so that
-// a short line's numbers stay in registers.
+// The same, for a loop over lines: where it reads a line, onLine(line),
+// which each of the reader's paths calls on its own, so that a short line's
+// numbers stay in registers, and what that returns; false for no line.
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, OnLine onLine) {
     using namespace line_detail;
     CommonLine line;
     if (scanShortLine<form>(p, masksAt<form>(p), line)) {
-        onLine(line);
-        return true;
+        return onLine(line);
     }
     const CommonLine other = scanLongLine<form>(p);
-    if (other.end == nullptr) {
-        return false;
-    }
-    onLine(other);
-    return true;
+    return other.end != nullptr && onLine(other);
 }
 
 // scanCommonLine in the form given, where this build has it (on a processor

@@ -50,17 +50,18 @@ template <LineForm form>
 [[gnu::flatten]] const char* DateReader::runIn(const char* p, Dates& dates) {
     std::uint8_t* const ws = dates.weekdays.data();
     std::size_t n = 0;
-    bool more = true;
-    while (more && n < dates.weekdays.size()) {
-        more = false;
-        scanCommonLine<form>(p, [&](const CommonLine& line) {
-            if (answerAt(line.end) && !isNo(line.end[1])) {
-                ws[n++] =
-                    static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
-                p = line.end + 2;
-                more = true;
-            }
-        });
+    const auto take = [&](const CommonLine& line) {
+        if (!answerAt(line.end) || isNo(line.end[1])) {
+            return false;
+        }
+        ws[n] = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
+        p = line.end + 2;
+        return true;
+    };
+    for (; n < dates.weekdays.size(); ++n) {
+        if (!scanCommonLine<form>(p, take)) {
+            break;
+        }
     }
     dates.count = n;
     return p;
