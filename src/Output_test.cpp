@@ -55,7 +55,7 @@ TEST(Output, KeepsEveryTextWholeAtEveryFillOfItsBuffer) {
 
 TEST(Output, WritesHeldBytesOnlyOnReleaseAcrossAFlush) {
     Piece piece;
-    const std::string text = "name\nquestion?prompt:";
+    const std::string text = "name|question?prompt:";
     std::copy(text.begin(), text.end(), piece.bytes.begin());
     piece.size = text.size();
     const std::size_t held = sizeof "prompt:" - 1;
@@ -71,7 +71,7 @@ TEST(Output, WritesHeldBytesOnlyOnReleaseAcrossAFlush) {
                 output.writeHolding(piece, held);
                 if (flushed) {
                     output.flush();  // as a read that waits for the answer does
-                    EXPECT_EQ(file.contents(), before + "name\nquestion?");
+                    EXPECT_EQ(file.contents(), before + "name|question?");
                 }
                 if (released) {
                     output.release(held);
