@@ -277,7 +277,7 @@ WideMasks wideMasks(const char* p, LineMasks first) {
 
 // The value of the digits that end at p[end] and that `count` of the eight
 // bytes before it, [0, 8], hold; the bytes before them count for nothing.
-inline std::uint64_t digitsBefore(const char* p, std::size_t end, std::size_t count) {
+inline std::uint64_t digitsBefore(const char* p, std::ptrdiff_t end, std::size_t count) {
     const std::uint64_t x = eightBytes(p + end - 8);
     // The last `count` bytes are the high ones: the shift in two halves, so
     // that a count of 8 shifts all out.
@@ -286,7 +286,7 @@ inline std::uint64_t digitsBefore(const char* p, std::size_t end, std::size_t co
 }
 
 // The value of the `length` digits, [1, 19], that end at p[end].
-inline std::uint64_t wholeBefore(const char* p, std::size_t end, std::size_t length) {
+inline std::uint64_t wholeBefore(const char* p, std::ptrdiff_t end, std::size_t length) {
     const std::uint64_t last = digitsBefore(p, end, std::min<std::size_t>(length, 8));
     const std::uint64_t middle = digitsBefore(
         p, end - 8, std::min<std::size_t>(length - std::min<std::size_t>(length, 8), 8));
@@ -348,7 +348,7 @@ alignas(16) constexpr std::array<unsigned char, 32> kTail = {
 // p[end]: the digits of the 16 bytes before it, those before the number
 // masked out, summed by tens, hundreds and ten-thousands in three
 // multiply-adds.
-inline std::uint64_t lastSixteenDigits(const char* p, std::size_t end, std::size_t length) {
+inline std::uint64_t lastSixteenDigits(const char* p, std::ptrdiff_t end, std::size_t length) {
     const __m128i v = lineBytes(p + end - 16);
     const __m128i keep = _mm_loadu_si128(
         reinterpret_cast<const __m128i*>(kTail.data() + std::min<std::size_t>(length, 16)));
@@ -366,7 +366,7 @@ inline std::uint64_t lastSixteenDigits(const char* p, std::size_t end, std::size
 // The value of the `length` digits, [1, 19], that end at p[end], in the
 // form given.
 template <LineForm form>
-std::uint64_t yearBefore(const char* p, std::size_t end, std::size_t length) {
+std::uint64_t yearBefore(const char* p, std::ptrdiff_t end, std::size_t length) {
 #if defined(__SSE2__)
     if constexpr (form == LineForm::ssse3) {
         const std::uint64_t first =
@@ -386,16 +386,17 @@ bool scanLongYearLine(const char* p, LineMasks m, CommonLine& line) {
     m.digits |= next.digits << kLineBytes;
     m.spaces |= next.spaces << kLineBytes;
     const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
-    const unsigned yearLength = runAt(m.digits, shape.yearAt);  // up to bit 32 at the most
-    const unsigned yearEnd = shape.yearAt + yearLength;
+    const unsigned yearLength = runAt(m.digits, shape.yearAt);
+    const unsigned yearEnd = shape.yearAt + yearLength;  // up to bit 32, past the masks
     if ((m.digits & shape.wantDigits) != shape.wantDigits ||
-        (m.spaces & shape.wantSpaces) != shape.wantSpaces || (m.spaces >> yearEnd & 1) == 0 ||
-        yearLength > kMaxLineYearDigits) {
+        (m.spaces & shape.wantSpaces) != shape.wantSpaces ||
+        (std::uint64_t{m.spaces} >> yearEnd & 1) == 0 || yearLength > kMaxLineYearDigits) {
         return false;
     }
     line.month = shortNumber(p + shape.monthAt, shape.monthTens, shape.monthOnes);
     line.day = shortNumber(p + shape.dayAt, shape.dayTens, shape.dayOnes);
-    line.year = nearestDouble(yearBefore<form>(p, yearEnd, yearLength));  // as a double holds it
+    line.year = nearestDouble(yearBefore<form>(p, static_cast<std::ptrdiff_t>(yearEnd),
+                                               yearLength));  // as a double holds it
     line.end = p + yearEnd;
     return true;
 }
@@ -420,9 +421,12 @@ inline bool scanWideLine(const char* p, WideMasks m, CommonLine& line) {
         yearLength - 1 >= kMaxLineYearDigits || (m.spaces & blanks) != blanks) {
         return false;
     }
-    line.month = static_cast<std::uint32_t>(wholeBefore(p, dayAt - 1, monthLength));
-    line.day = static_cast<std::uint32_t>(wholeBefore(p, yearAt - 1, dayLength));
-    line.year = nearestDouble(wholeBefore(p, yearEnd, yearLength));  // as a double holds it
+    line.month = static_cast<std::uint32_t>(
+        wholeBefore(p, static_cast<std::ptrdiff_t>(dayAt) - 1, monthLength));
+    line.day = static_cast<std::uint32_t>(
+        wholeBefore(p, static_cast<std::ptrdiff_t>(yearAt) - 1, dayLength));
+    line.year = nearestDouble(
+        wholeBefore(p, static_cast<std::ptrdiff_t>(yearEnd), yearLength));  // as a double holds it
     line.end = p + yearEnd;
     return true;
 }
