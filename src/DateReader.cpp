@@ -6,6 +6,7 @@
 #include "Weekday.hpp"
 
 DateRead DateReader::date(Dates& dates) {
+    input_.beginRead();
     dates.count = 1;
     if (lines_) {
         if (run(dates) > 0) {
@@ -86,6 +87,7 @@ std::size_t DateReader::run(Dates& dates) {
 }
 
 Answer DateReader::anyAnswer() {
+    input_.beginRead();
     char first = 0;
     const std::size_t length = input_.word(first);
     if (length == 0) {

@@ -44,8 +44,12 @@ bool InputBuffer::refill() {
 }
 
 long InputBuffer::readSome(char* data, std::size_t size) {
-    if (!platform::readable(fd_)) {
+    if (++reads_ > 1 || !platform::readable(fd_)) {
         output_.flush();
+    }
+    if (output_.failed()) {
+        ended_ = true;  // what is read now can never be answered
+        return 0;
     }
     bool woken = false;
     for (;;) {
@@ -55,6 +59,10 @@ long InputBuffer::readSome(char* data, std::size_t size) {
         }
         if (n == platform::kWouldWait) {
             output_.flush();  // for a wait that the check above did not foresee
+            if (output_.failed()) {
+                ended_ = true;
+                return 0;
+            }
             if (platform::waitToRetry(fd_, false, woken)) {
                 continue;
             }

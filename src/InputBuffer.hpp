@@ -67,6 +67,12 @@ class InputBuffer {
     std::size_t word(char& first);
     // Drops the rest of the current line, its line end included.
     void skipLine();
+    // The dialogue begins to read a date or an answer: a second read within
+    // it first writes out what the output holds, so that a failed write
+    // ends even an endless token.
+    void beginRead() {
+        reads_ = 0;
+    }
     // True once a read has failed with an error, not at the end of the
     // input. From then on the input reads as ended.
     bool failed() const {
@@ -87,7 +93,8 @@ class InputBuffer {
     // Reads the next bytes into the buffer; false at the end of the input.
     bool refill();
     // Up to `size` bytes into `data`: their count, or 0 once the input has
-    // ended or failed. Flushes the output first where the read may wait.
+    // ended or failed, or the output has. Flushes the output first where the
+    // read may wait, and on a second read within a date or an answer.
     long readSome(char* data, std::size_t size);
     // The first read's count, less a byte-order mark that begins the input.
     long dropByteOrderMark(long n);
@@ -100,6 +107,7 @@ class InputBuffer {
     const char* next_;
     const char* end_;
     bool atStart_ = true;  // no byte read yet
+    unsigned reads_ = 0;   // since beginRead()
     bool ended_ = false;
     bool failed_ = false;
 };

@@ -169,6 +169,27 @@ class OutputFailure(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr, b"")
 
+    def test_a_failed_write_ends_the_program_with_no_wait_for_input(self):
+        # Standard input stays open and empty: the program may not wait on it.
+        read_end, write_end = os.pipe()
+        try:
+            with open("/dev/full", "wb") as full:
+                process = subprocess.Popen(PROGRAM, stdin=read_end, stdout=full,
+                                           stderr=subprocess.PIPE)
+                os.close(read_end)
+                self.assertEqual(process.wait(60), 2)
+                self.assertEqual(process.stderr.read(), b"")
+                process.stderr.close()
+        finally:
+            os.close(write_end)
+
+    def test_a_failed_write_ends_an_endless_word(self):
+        with open("/dev/zero", "rb") as zero, open("/dev/full", "wb") as full:
+            result = subprocess.run(PROGRAM, stdin=zero, stdout=full, stderr=subprocess.PIPE,
+                                    timeout=60)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, b"")
+
     @staticmethod
     def run_on_closed_pipe(sigpipe):
         """The program writing to a pipe whose reader has gone, with SIGPIPE's
