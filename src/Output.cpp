@@ -22,6 +22,14 @@ void Output::writeLong(std::string_view text) {
     }
 }
 
+void Output::spill() {
+    const std::size_t over = size_ - capacity_;
+    size_ = capacity_;
+    held_ = over;
+    flush();
+    size_ = over;
+}
+
 void Output::flush() {
     const char* data = buffer_.get();
     std::size_t left = failed_ ? 0 : size_;

@@ -23,7 +23,8 @@ struct alignas(128) Piece {
 
 class Output {
   public:
-    // Writes to fd once `capacity` bytes (or Piece::kSize, if more) are held.
+    // Writes to fd once `capacity` bytes (or Piece::kSize, if more) are held,
+    // each write but the last a whole buffer.
     explicit Output(int fd, std::size_t capacity = kOutputCapacity);
 
     [[gnu::always_inline]] void write(const Piece& piece) {
@@ -51,12 +52,13 @@ class Output {
         char* const last = buffer + capacity_ - Piece::kSize;  // the last place a piece fits
         char* out = buffer + size_;
         for (std::size_t i = 0; i < count; ++i) {
+            const Piece& piece = pieces[indexes[i]];
             if (out > last) {
                 size_ = static_cast<std::size_t>(out - buffer);
-                flush();
-                out = buffer;
+                writeLong({piece.bytes.data(), piece.size});
+                out = buffer + size_;
+                continue;
             }
-            const Piece& piece = pieces[indexes[i]];
             std::memcpy(out, piece.bytes.data(), Piece::kSize);
             out += piece.size;
         }
@@ -66,15 +68,21 @@ class Output {
     // is written, a flush moving them along, until release(held) writes
     // them; nothing else may be written in between.
     [[gnu::always_inline]] void writeHolding(const Piece& piece, std::size_t held) {
-        if (Piece::kSize > capacity_ - size_) {
-            flush();  // a capacity holds a piece
+        if (Piece::kSize <= capacity_ - size_) {
+            std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
+            size_ += piece.size - held;
+        } else {
+            writeLong({piece.bytes.data(), piece.size - held});
+            // Past the capacity where need be, into the room after it.
+            std::memcpy(buffer_.get() + size_, piece.bytes.data() + piece.size - held, held);
         }
-        std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
-        size_ += piece.size - held;
         held_ = held;
     }
     void release(std::size_t held) {
         size_ += held;
+        if (size_ > capacity_) {
+            spill();
+        }
     }
     // Writes out what is held, waiting for a descriptor in non-blocking mode
     // as long as it takes. Once a write has failed, output is dropped.
@@ -85,6 +93,8 @@ class Output {
 
   private:
     [[gnu::noinline]] void writeLong(std::string_view text);
+    // Writes out a whole buffer and keeps what lies past it.
+    void spill();
 
     int fd_;
     std::size_t capacity_;  // at least Piece::kSize

@@ -76,10 +76,16 @@ TEST(Output, WritesHeldBytesOnlyOnReleaseAcrossAFlush) {
                 if (released) {
                     output.release(held);
                 }
+                // Pieces after it, which find their room as after any text.
                 output.write("!");
+                for (int i = 0; i < 3; ++i) {
+                    output.write(piece);
+                }
                 output.flush();
-                EXPECT_EQ(file.contents(),
-                          before + text.substr(0, text.size() - (released ? 0 : held)) + "!")
+                std::string expected = before;
+                expected.append(text.substr(0, text.size() - (released ? 0 : held))).append("!");
+                expected.append(text).append(text).append(text);
+                EXPECT_EQ(file.contents(), expected)
                     << fill << (flushed ? ", flushed" : "") << (released ? ", released" : "");
             }
         }
