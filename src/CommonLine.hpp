@@ -448,23 +448,12 @@ template <LineForm form>
 
 // Reads at p a common line: at most one byte of white space, then the month
 // and the day of 1 to 9 digits and the year of 1 to 19, each followed by one
-// byte of white space. Its end is null, with nothing read, for anything
-// else. A line of short numbers within kLineBytes takes one load of masks;
-// any other, three, out of line. p must lie within an input buffer's bytes,
-// whose margin holds every load.
-template <LineForm form>
-CommonLine scanCommonLine(const char* p) {
-    using namespace line_detail;
-    CommonLine line;
-    if (scanShortLine<form>(p, masksAt<form>(p), line)) {
-        return line;
-    }
-    return scanLongLine<form>(p);
-}
-
-// The same, for a loop over lines: where it reads a line, onLine(line),
-// which each of the reader's paths calls on its own, so that a short line's
-// numbers stay in registers, and what that returns; false for no line.
+// byte of white space. Where it reads one, calls onLine(line), in each of
+// the reader's paths on its own, so that a short line's numbers stay in
+// registers, and returns what that returns; false, with nothing read, for
+// anything else. A line of short numbers within kLineBytes takes one load of
+// masks; any other, three, out of line. p must lie within an input buffer's
+// bytes, whose margin holds every load.
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, OnLine onLine) {
     using namespace line_detail;
@@ -476,20 +465,13 @@ template <LineForm form, typename OnLine>
     return other.end != nullptr && onLine(other);
 }
 
-// scanCommonLine in the form given, where this build has it (on a processor
-// without SSE2, the portable form).
-inline CommonLine scanCommonLineAs(LineForm form, const char* p) {
-#if defined(__SSE2__)
-    switch (form) {
-        case LineForm::ssse3:
-            return scanCommonLine<LineForm::ssse3>(p);
-        case LineForm::sse2:
-            return scanCommonLine<LineForm::sse2>(p);
-        case LineForm::portable:
-            break;
-    }
-#else
-    static_cast<void>(form);
-#endif
-    return scanCommonLine<LineForm::portable>(p);
+// The same, the line itself: its end null where there is none.
+template <LineForm form>
+CommonLine scanCommonLine(const char* p) {
+    CommonLine read{};
+    scanCommonLine<form>(p, [&read](const CommonLine& line) {
+        read = line;
+        return true;
+    });
+    return read;
 }

@@ -7,15 +7,14 @@
 
 DateRead DateReader::date(Dates& dates) {
     input_.beginRead();
-    dates.count = 1;
     if (lines_) {
-        if (run(dates) > 0) {
+        CommonLine line{};  // the common line the run stopped at, if any
+        if (run(dates, line) > 0) {
             return DateRead::run;
         }
-        const CommonLine line = scanCommonLineAs(form_, input_.next());
+        dates.count = 1;
         if (line.end != nullptr) {
             input_.take(line.end);  // the year's white space stays, for answer()
-            dates.count = 1;
             dates.weekdays[0] =
                 static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
             return DateRead::read;
@@ -42,17 +41,19 @@ DateRead DateReader::date(Dates& dates) {
         }
     }
     lines_ = whole;
+    dates.count = 1;
     dates.weekdays[0] = static_cast<std::uint8_t>(dayOfWeek(numbers[0], numbers[1], numbers[2]));
     return DateRead::read;
 }
 
 // Flattened: the reader and the weekday inline in the loop.
 template <LineForm form>
-[[gnu::flatten]] const char* DateReader::runIn(const char* p, Dates& dates) {
+[[gnu::flatten]] const char* DateReader::runIn(const char* p, Dates& dates, CommonLine& stopped) {
     std::uint8_t* const ws = dates.weekdays.data();
     std::size_t n = 0;
     const auto take = [&](const CommonLine& line) {
         if (!answerAt(line.end) || isNo(line.end[1])) {
+            stopped = line;
             return false;
         }
         ws[n] = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
@@ -68,19 +69,19 @@ template <LineForm form>
     return p;
 }
 
-std::size_t DateReader::run(Dates& dates) {
+std::size_t DateReader::run(Dates& dates, CommonLine& stopped) {
     const char* const p = input_.next();
     switch (form_) {
 #if defined(__SSE2__)
         case LineForm::ssse3:
-            input_.take(runIn<LineForm::ssse3>(p, dates));
+            input_.take(runIn<LineForm::ssse3>(p, dates, stopped));
             break;
         case LineForm::sse2:
-            input_.take(runIn<LineForm::sse2>(p, dates));
+            input_.take(runIn<LineForm::sse2>(p, dates, stopped));
             break;
 #endif
         default:
-            input_.take(runIn<LineForm::portable>(p, dates));
+            input_.take(runIn<LineForm::portable>(p, dates, stopped));
             break;
     }
     return dates.count;

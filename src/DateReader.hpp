@@ -3,14 +3,13 @@
 // common line's reader first, then the number grammar.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "CommonLine.hpp"
 #include "InputBuffer.hpp"
 #include "Scanners.hpp"
-
-#include <array>
 
 enum class DateRead {
     read,        // a date, whose answer answer() reads
@@ -66,9 +65,11 @@ class DateReader {
         return isSpace(p[0]) && !isSpace(p[1]) && isSpace(p[2]);
     }
     template <LineForm form>
-    static const char* runIn(const char* p, Dates& dates);
-    // The run at the bytes read, if any: their count.
-    std::size_t run(Dates& dates);
+    static const char* runIn(const char* p, Dates& dates, CommonLine& stopped);
+    // The run at the bytes read, if any: their count. `stopped` is set to
+    // the common line it stopped at, where it stopped at one, whose answer
+    // is not at hand or is "n"; its end stays null where it did not.
+    std::size_t run(Dates& dates, CommonLine& stopped);
     Answer anyAnswer();
 
     InputBuffer& input_;
