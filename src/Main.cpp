@@ -79,7 +79,7 @@ int main() {
         if (reader.answer() != Answer::other) {
             break;  // "n", "N", or the input ended or failed
         }
-        output.release(kDatePrompt.size());
+        output.release();
     }
     output.flush();
     return output.failed() || input.failed() ? kReadOrWriteFailed : status;

@@ -45,7 +45,7 @@ void Output::flush() {
             break;
         }
     }
-    // The bytes a writeHolding held, moved to the front for its release.
+    // The bytes a writeHolding holds, moved to the front for their release.
     std::memmove(buffer_.get(), buffer_.get() + size_, held_);
     size_ = 0;
 }

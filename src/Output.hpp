@@ -65,8 +65,8 @@ class Output {
         size_ = static_cast<std::size_t>(out - buffer);
     }
     // Writes the piece but for its last `held` bytes, which stay after what
-    // is written, a flush moving them along, until release(held) writes
-    // them; nothing else may be written in between.
+    // is written, a flush moving them along, until release() writes them;
+    // nothing else may be written in between.
     [[gnu::always_inline]] void writeHolding(const Piece& piece, std::size_t held) {
         if (Piece::kSize <= capacity_ - size_) {
             std::memcpy(buffer_.get() + size_, piece.bytes.data(), Piece::kSize);
@@ -78,8 +78,9 @@ class Output {
         }
         held_ = held;
     }
-    void release(std::size_t held) {
-        size_ += held;
+    void release() {
+        size_ += held_;
+        held_ = 0;
         if (size_ > capacity_) {
             spill();
         }
@@ -97,7 +98,7 @@ class Output {
     void spill();
 
     int fd_;
-    std::size_t capacity_;  // at least Piece::kSize
+    std::size_t capacity_;  // at least Piece::kSize, so that what a release spills fits it
     // capacity_ bytes, and Piece::kSize after them, past which no held bytes
     // lie.
     std::unique_ptr<char[]> buffer_;

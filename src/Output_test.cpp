@@ -74,7 +74,7 @@ TEST(Output, WritesHeldBytesOnlyOnReleaseAcrossAFlush) {
                     EXPECT_EQ(file.contents(), before + "name|question?");
                 }
                 if (released) {
-                    output.release(held);
+                    output.release();
                 }
                 // Pieces after it, which find their room as after any text.
                 output.write("!");
