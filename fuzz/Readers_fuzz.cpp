@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         asRead.erase(0, mark.size());
     }
     const test_support::Trace expected = test_support::standardTrace(asRead);
-    const std::size_t small = size == 0 ? 1 : data[0] % 8 + 1;
+    // The small read size from the last byte, which a byte-order mark at the
+    // start leaves free, so that the mark too is split across reads.
+    const std::size_t small = size == 0 ? 1 : data[size - 1] % 8 + 1;
     if (test_support::inputTrace(text, small) != expected ||
         test_support::inputTrace(text, kInputCapacity) != expected) {
         fail("readNumber differs from the standard extraction\n");
