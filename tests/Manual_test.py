@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The manual page renders without a warning and fits 80 columns, and its
-examples and the README's are what the built program prints (the README's
-run it as ./build/weekday, the manual page's as weekday).
+"""The manual page renders without a warning and fits 60 columns, as the
+Windows manual rendered from it does, which speaks of nothing but Windows;
+and the page's examples and the README's are what the built program prints
+(the README's run it as ./build/weekday, the manual page's as weekday).
 Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import os
@@ -24,18 +25,27 @@ class Manual(unittest.TestCase):
         result = render("-ww", "-z")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
 
-    @unittest.skipUnless(shutil.which("man"), "man is not installed")
-    def test_man_shows_it_without_warnings(self):
-        result = subprocess.run(["man", "--warnings", "-l", PAGE], capture_output=True,
-                                timeout=60, env=dict(os.environ, MANWIDTH="80", MANPAGER="cat"))
+    def test_the_windows_manual_renders_without_warnings(self):
+        result = render("-ww", "-z", "-rWindows=1")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
 
     @unittest.skipUnless(shutil.which("man"), "man is not installed")
-    def test_every_line_fits_80_columns(self):
-        result = subprocess.run(["man", "-l", PAGE], capture_output=True, timeout=60,
-                                env=dict(os.environ, MANWIDTH="80", MANPAGER="cat"))
-        long = [line for line in result.stdout.decode().splitlines() if len(line) > 80]
-        self.assertEqual(long, [])
+    def test_man_shows_both_without_warnings_in_60_columns(self):
+        for options in "", "-rWindows=1":
+            result = subprocess.run(["man", "--warnings", "-l", PAGE], capture_output=True,
+                                    timeout=60, env=dict(os.environ, MANWIDTH="60", MANPAGER="cat",
+                                                         MANROFFOPT=options))
+            self.assertEqual((result.returncode, result.stderr), (0, b""), options)
+            long = [line for line in result.stdout.decode().splitlines() if len(line) > 60]
+            self.assertEqual(long, [], options)
+
+    def test_the_windows_manual_speaks_of_windows_alone(self):
+        text = render("-Tascii", "-P-cbou", "-rWindows=1").stdout.decode()
+        for unix in "Ctrl-D", "SIGPIPE", "SIGHUP", "141", "terminal", "descriptor", "non-blocking",\
+                "printf", "sed ", "grep", "$ ", "date(1)", "SEE ALSO", "The Windows program":
+            self.assertNotIn(unix, text)
+        for windows in "Ctrl-Z, then Enter", "C:\\>", "PS> ", "CRLF":
+            self.assertIn(windows, text)
 
     def test_examples_show_what_the_program_prints(self):
         text = render("-Tascii", "-P-cbou").stdout.decode()
@@ -50,9 +60,10 @@ class Manual(unittest.TestCase):
                                  for line in f.read().splitlines()] + [""])
 
     def check_examples(self, lines):
-        """Runs each line of `lines` that starts with "$ " in sh, in turn and in
-        one directory, and holds what it prints against the lines after it, up
-        to an empty line or the next command."""
+        """Runs each line of `lines` that starts with "$ " in sh, with the lines
+        after it that start with "> " (the shell's prompt for more), in turn and
+        in one directory, and holds what it prints against the lines after
+        those, up to an empty line or the next command."""
         commands = [i for i, line in enumerate(lines) if line.startswith("$ ")]
         self.assertTrue(commands)
         directory = TestSupport.on_path(PROGRAM, "weekday")
@@ -64,13 +75,14 @@ class Manual(unittest.TestCase):
         # source tree.
         os.symlink(directory, os.path.join(work, "build"))
         for i in commands:
-            end = next(j for j in range(i + 1, len(lines))
+            start = next(j for j in range(i + 1, len(lines)) if not lines[j].startswith("> "))
+            end = next(j for j in range(start, len(lines))
                        if lines[j] == "" or lines[j].startswith("$ "))
-            shown = lines[i + 1:end]
-            result = subprocess.run(["sh", "-c", lines[i][2:]], capture_output=True, env=env,
+            command = "\n".join(line[2:] for line in lines[i:start])
+            result = subprocess.run(["sh", "-c", command], capture_output=True, env=env,
                                     cwd=work, timeout=60)
             printed = [line.rstrip() for line in result.stdout.decode().splitlines()]
-            self.assertEqual(printed, shown, lines[i])
+            self.assertEqual(printed, lines[start:end], command)
 
 
 if __name__ == "__main__":
