@@ -23,7 +23,8 @@ static_assert(kDayPeriod % 7 == 0);
 static_assert((kYearPeriod + kYearPeriod / 4 + 6 * (kYearPeriod / 100) + kYearPeriod / 400) % 7 ==
               0);
 
-// Whole numbers below it need no reduction (see weekdaySum for the room).
+// Whole numbers below it enter weekdaySum as they are (see there for the
+// room); the tables still take the year's remainder by 400 for its row.
 constexpr double kSmallLimit = 0x1p32;
 constexpr std::int64_t kMaxSmall = (std::int64_t{1} << 32) - 1;
 
