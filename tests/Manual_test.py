@@ -2,8 +2,10 @@
 """The manual page renders without a warning and fits 60 columns, as the
 Windows manual rendered from it does, which speaks of nothing but Windows;
 and the page's examples and the README's are what the built program prints
-(the README's run it as ./build/weekday, the manual page's as weekday).
-Usage: Manual_test.py PAGE [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
+(the README's run it as ./build/weekday, the manual page's as weekday). For
+the Windows program (run by Wine), the Windows manual's cmd examples are, in
+Wine's cmd; its PowerShell examples are run nowhere.
+Usage: Manual_test.py --page=PAGE [--crlf] [EMULATOR] PATH-TO-weekday (see TestSupport.py)"""
 
 import os
 import shutil
@@ -47,6 +49,9 @@ class Manual(unittest.TestCase):
         for windows in "Ctrl-Z, then Enter", "C:\\>", "PS> ", "CRLF":
             self.assertIn(windows, text)
 
+
+
+class Examples(unittest.TestCase):
     def test_examples_show_what_the_program_prints(self):
         text = render("-Tascii", "-P-cbou").stdout.decode()
         examples = text[text.index("\nEXAMPLES\n"):text.index("\nSEE ALSO\n")]
@@ -85,8 +90,30 @@ class Manual(unittest.TestCase):
             self.assertEqual(printed, lines[start:end], command)
 
 
+class WindowsExamples(unittest.TestCase):
+    # Each line of the Windows manual's examples that starts with "C:\>" runs
+    # in cmd, in one directory that holds the program as weekday.exe, and
+    # prints the lines after it, up to an empty line.
+    def test_cmd_examples_show_what_the_program_prints(self):
+        text = render("-Tascii", "-P-cbou", "-rWindows=1", "-rcR=1").stdout.decode()
+        lines = [line.strip() for line in text[text.index("\nEXAMPLES\n"):].splitlines()]
+        commands = [i for i, line in enumerate(lines) if line.startswith("C:\\>")]
+        self.assertTrue(commands)
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        shutil.copy(PROGRAM[-1], os.path.join(work, "weekday.exe"))
+        for i in commands:
+            end = next(j for j in range(i + 1, len(lines)) if lines[j] == "")
+            command = lines[i][len("C:\\>"):]
+            result = subprocess.run([*PROGRAM[:-1], "cmd", "/c", command], cwd=work,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            printed = [line.rstrip() for line in result.stdout.decode().splitlines()]
+            self.assertEqual(printed, lines[i + 1:end], lines[i])
+
+
 if __name__ == "__main__":
     ARGS = TestSupport.arguments(__doc__, lambda parser: parser.add_argument(
-        "page", help="the manual page, weekday.1"))
+        "--page", required=True, help="the manual page, weekday.1"))
     PAGE, PROGRAM = os.path.abspath(ARGS.page), ARGS.command
-    unittest.main(verbosity=2)
+    windows = os.path.basename(PROGRAM[0]).startswith("wine")
+    unittest.main(verbosity=2, defaultTest=["Manual", "WindowsExamples" if windows else "Examples"])
