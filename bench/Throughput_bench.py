@@ -14,7 +14,7 @@ The program and cat run in turn, 15 rounds: each one's best time counts, and
 the ratio of their times is the median of the rounds' ratios, so that a busy
 spell of the machine falls on both alike; the slow baseline and date -f count
 their best of three. Then one date per process, as a script that calls the
-program once a date meets it: the program, date -f and cat each spawned
+program once a date meets it: the program, date -f, cat and /usr/bin/true each spawned
 directly (no shell) on a file of one date, its output to /dev/null, in turn
 in 15 blocks of 200 spawns; the median of the blocks' ratios counts. And the
 program's peak memory (GNU time's maximum resident set) on sessions of 10
@@ -79,7 +79,7 @@ def rounds_of(commands, rounds=15):
 
 def spawns(argv, stdin_path, count):
     """Seconds of wall time of `count` runs of argv, each spawned directly
-    (no shell, no Python in between) with stdin_path as its standard input
+    (no shell, no Python in between), with LANG=C.UTF-8, stdin_path as its standard input
     and /dev/null as its standard output, and waited for."""
     program = shutil.which(argv[0])
     null = os.open(os.devnull, os.O_WRONLY)
@@ -87,7 +87,7 @@ def spawns(argv, stdin_path, count):
         start = time.perf_counter()
         for _ in range(count):
             stdin = os.open(stdin_path, os.O_RDONLY)
-            pid = os.posix_spawn(program, argv, os.environ,
+            pid = os.posix_spawn(program, argv, dict(os.environ, LANG="C.UTF-8"),
                                  file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
                                                (os.POSIX_SPAWN_DUP2, null, 1)])
             os.close(stdin)
@@ -150,10 +150,12 @@ def main():
             f.write("2 23 2013\nn\n")
         with open(path("one.iso"), "w") as f:
             f.write("2013-02-23\n")
-        ours, dates_f, cats = spawn_blocks([([weekday], path("one")),
-                                            (["date", "-f", path("one.iso"), "+%A"], path("one")),
-                                            (["cat", path("one")], path("one"))])
-        spawn = {"weekday": ours, "date -f": dates_f, "cat": cats}
+        ours, dates_f, cats, trues = spawn_blocks([
+            ([weekday], path("one")),
+            (["date", "-f", path("one.iso"), "+%A"], path("one")),
+            (["cat", path("one")], path("one")),
+            (["/usr/bin/true"], path("one"))])
+        spawn = {"weekday": ours, "date -f": dates_f, "cat": cats, "/usr/bin/true": trues}
 
         _, small_text = session(10)
         with open(path("small"), "w") as f:
@@ -179,6 +181,8 @@ def main():
     print(f"weekday vs date -f:  {median_ratio(ours, dates_f):6.2f} times the time "
           "(median of the blocks)")
     print(f"weekday vs cat:      {median_ratio(ours, cats):6.2f} times the time "
+          "(median of the blocks)")
+    print(f"weekday vs true:     {median_ratio(ours, trues):6.2f} times the time "
           "(median of the blocks)")
     print(f"peak memory: {small_peak / 1024:.1f} MiB for 10 dates, "
           f"{large_peak / 1024:.1f} MiB for {10 * count}")
