@@ -86,6 +86,9 @@ if(defaults AND NOT MINGW AND NOT WEEKDAY_SANITIZE AND NOT WEEKDAY_COVERAGE)
   if(linker_has_static_libstdcxx)
     target_link_options(weekday_program_flags INTERFACE -static-libstdc++ -static-libgcc)
   endif()
+  # Of the runtime linked in, only the sections a call reaches: fewer
+  # symbols to bind and pages to map at each start.
+  target_link_options(weekday_program_flags INTERFACE LINKER:--gc-sections)
 endif()
 
 if(MINGW)

@@ -1,7 +1,9 @@
 #include "InputBuffer.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "Platform.hpp"
@@ -12,17 +14,38 @@ namespace {
 // write before a text: at the start of the input it is dropped.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The storage of a buffer of `capacity` bytes: the margin, the bytes, the
+// end marks and the margin. Only the first margin is set here; the bytes'
+// pages are touched only as reads fill them.
+char* storageFor(std::size_t capacity) {
+    char* const p = static_cast<char*>(std::malloc(kMargin + capacity + 2 + kMargin));
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    std::memset(p, 0, kMargin);
+    return p;
+}
+
 }  // namespace
+
+void InputBuffer::Free::operator()(char* p) const {
+    std::free(p);
+}
 
 InputBuffer::InputBuffer(int fd, Output& output, std::size_t capacity)
     : fd_(fd),
       output_(output),
-      // Set, so that the margins are defined bytes.
-      storage_(new char[kMargin + std::max(capacity, kByteOrderMark.size()) + 2 + kMargin]()),
+      storage_(storageFor(std::max(capacity, kByteOrderMark.size()))),
       buffer_(storage_.get() + kMargin),
       capacity_(capacity) {
     next_ = end_ = buffer_;
-    buffer_[0] = buffer_[1] = kEndMark;
+    markEnd(0);
+}
+
+void InputBuffer::markEnd(long n) {
+    char* const end = buffer_ + n;
+    end[0] = end[1] = kEndMark;
+    std::memset(end + 2, 0, kMargin);  // set bytes, never those of no read
 }
 
 bool InputBuffer::refill() {
@@ -37,7 +60,7 @@ bool InputBuffer::refill() {
     if (n > 0) {
         next_ = buffer_;
         end_ = next_ + n;
-        buffer_[n] = buffer_[n + 1] = kEndMark;
+        markEnd(n);
         return true;
     }
     return false;

@@ -96,12 +96,17 @@ class InputBuffer {
     // ended or failed, or the output has. Flushes the output first where the
     // read may wait, and on a second read within a date or an answer.
     long readSome(char* data, std::size_t size);
+    // The end marks after the first n bytes, and the margin after them set.
+    void markEnd(long n);
     // The first read's count, less a byte-order mark that begins the input.
     long dropByteOrderMark(long n);
 
     int fd_;
     Output& output_;
-    std::unique_ptr<char[]> storage_;  // the margin, the bytes, the end marks, the margin
+    struct Free {
+        void operator()(char* p) const;
+    };
+    std::unique_ptr<char[], Free> storage_;  // the margin, the bytes, the end marks, the margin
     char* buffer_;
     std::size_t capacity_;
     const char* next_;

@@ -162,6 +162,15 @@ std::uint64_t floorMod(double x) {
     return b.negative ? (n - r) % n : r;
 }
 
+// x - trunc(x) in (-1, 1), exactly, for a finite x, with no library call:
+// from 2^52 in magnitude every double is whole.
+double lessWholePart(double x) {
+    if (!(std::fabs(x) < 0x1p52)) {
+        return 0;
+    }
+    return x - static_cast<double>(static_cast<std::int64_t>(x));  // toward zero
+}
+
 // floor(a + b), exactly, for a and b in (-1, 1), by comparisons whose every
 // operand is exact: 1 - hi for hi in [0.5, 1) and -1 - lo for lo in
 // (-1, -0.5] are exact (Sterbenz), so no step rounds, in any precision the
@@ -307,9 +316,9 @@ std::int32_t anyDayOfWeek(double month, double day, double year) {
     if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
         return 0;
     }
-    const double rm = month - std::trunc(month);
-    const double rd = day - std::trunc(day);
-    const double ry = year - std::trunc(year);
+    const double rm = lessWholePart(month);
+    const double rd = lessWholePart(day);
+    const double ry = lessWholePart(year);
     const int t = floorOf13Times(rm) + 13 * (rm < 0);                // [0, 12]
     const int fractions = floorOfSum(rd, ry) + (rd < 0) + (ry < 0);  // [0, 1]
     return weekdayOf(
