@@ -43,9 +43,9 @@ InputBuffer::InputBuffer(int fd, Output& output, std::size_t capacity)
 }
 
 void InputBuffer::markEnd(long n) {
-    char* const end = buffer_ + n;
-    end[0] = end[1] = kEndMark;
-    std::memset(end + 2, 0, kMargin);  // set bytes, never those of no read
+    char* const marks = buffer_ + n;
+    marks[0] = marks[1] = kEndMark;
+    std::memset(marks + 2, 0, kMargin);  // set bytes, never those of no read
 }
 
 bool InputBuffer::refill() {
