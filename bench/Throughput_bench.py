@@ -82,12 +82,13 @@ def spawns(argv, stdin_path, count):
     (no shell, no Python in between), with LANG=C.UTF-8, stdin_path as its standard input
     and /dev/null as its standard output, and waited for."""
     program = shutil.which(argv[0])
+    env = dict(os.environ, LANG="C.UTF-8")
     null = os.open(os.devnull, os.O_WRONLY)
     try:
         start = time.perf_counter()
         for _ in range(count):
             stdin = os.open(stdin_path, os.O_RDONLY)
-            pid = os.posix_spawn(program, argv, dict(os.environ, LANG="C.UTF-8"),
+            pid = os.posix_spawn(program, argv, env,
                                  file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
                                                (os.POSIX_SPAWN_DUP2, null, 1)])
             os.close(stdin)

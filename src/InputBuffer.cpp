@@ -1,9 +1,7 @@
 #include "InputBuffer.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "Platform.hpp"
@@ -14,30 +12,18 @@ namespace {
 // write before a text: at the start of the input it is dropped.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The storage of a buffer of `capacity` bytes: the margin, the bytes, the
-// end marks and the margin. Only the first margin is set here; the bytes'
-// pages are touched only as reads fill them.
-char* storageFor(std::size_t capacity) {
-    char* const p = static_cast<char*>(std::malloc(kMargin + capacity + 2 + kMargin));
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    std::memset(p, 0, kMargin);
-    return p;
-}
-
 }  // namespace
-
-void InputBuffer::Free::operator()(char* p) const {
-    std::free(p);
-}
 
 InputBuffer::InputBuffer(int fd, Output& output, std::size_t capacity)
     : fd_(fd),
       output_(output),
-      storage_(storageFor(std::max(capacity, kByteOrderMark.size()))),
+      // Left unset, so that the bytes' pages are touched only as reads fill
+      // them: the margin before them is set here, the one after the end
+      // marks by each read's markEnd.
+      storage_(new char[kMargin + std::max(capacity, kByteOrderMark.size()) + 2 + kMargin]),
       buffer_(storage_.get() + kMargin),
       capacity_(capacity) {
+    std::memset(storage_.get(), 0, kMargin);
     next_ = end_ = buffer_;
     markEnd(0);
 }

@@ -103,10 +103,7 @@ class InputBuffer {
 
     int fd_;
     Output& output_;
-    struct Free {
-        void operator()(char* p) const;
-    };
-    std::unique_ptr<char[], Free> storage_;  // the margin, the bytes, the end marks, the margin
+    std::unique_ptr<char[]> storage_;  // the margin, the bytes, the end marks, the margin
     char* buffer_;
     std::size_t capacity_;
     const char* next_;

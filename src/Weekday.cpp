@@ -163,9 +163,9 @@ std::uint64_t floorMod(double x) {
 }
 
 // x - trunc(x) in (-1, 1), exactly, for a finite x, with no library call:
-// from 2^52 in magnitude every double is whole.
+// from kWhole64Limit in magnitude every double is whole.
 double lessWholePart(double x) {
-    if (!(std::fabs(x) < 0x1p52)) {
+    if (!(std::fabs(x) < kWhole64Limit)) {
         return 0;
     }
     return x - static_cast<double>(static_cast<std::int64_t>(x));  // toward zero

@@ -65,12 +65,8 @@ class Examples(unittest.TestCase):
                                  for line in f.read().splitlines()] + [""])
 
     def check_examples(self, lines):
-        """Runs each line of `lines` that starts with "$ " in sh, with the lines
-        after it that start with "> " (the shell's prompt for more), in turn and
-        in one directory, and holds what it prints against the lines after
-        those, up to an empty line or the next command."""
-        commands = [i for i, line in enumerate(lines) if line.startswith("$ ")]
-        self.assertTrue(commands)
+        """hold_examples of the commands after "$ ", each run in sh, in turn
+        and in one directory."""
         directory = TestSupport.on_path(PROGRAM, "weekday")
         self.addCleanup(shutil.rmtree, directory)
         env = dict(os.environ, PATH=directory + os.pathsep + os.environ["PATH"])
@@ -79,36 +75,38 @@ class Examples(unittest.TestCase):
         # The README's examples run the program as ./build/weekday, from the
         # source tree.
         os.symlink(directory, os.path.join(work, "build"))
-        for i in commands:
-            start = next(j for j in range(i + 1, len(lines)) if not lines[j].startswith("> "))
-            end = next(j for j in range(start, len(lines))
-                       if lines[j] == "" or lines[j].startswith("$ "))
-            command = "\n".join(line[2:] for line in lines[i:start])
-            result = subprocess.run(["sh", "-c", command], capture_output=True, env=env,
-                                    cwd=work, timeout=60)
-            printed = [line.rstrip() for line in result.stdout.decode().splitlines()]
-            self.assertEqual(printed, lines[start:end], command)
+        hold_examples(self, lines, "$ ", lambda command: subprocess.run(
+            ["sh", "-c", command], capture_output=True, env=env, cwd=work, timeout=60).stdout)
 
 
 class WindowsExamples(unittest.TestCase):
-    # Each line of the Windows manual's examples that starts with "C:\>" runs
-    # in cmd, in one directory that holds the program as weekday.exe, and
-    # prints the lines after it, up to an empty line.
+    # hold_examples of the Windows manual's commands after "C:\>", each run
+    # in cmd, in one directory that holds the program as weekday.exe.
     def test_cmd_examples_show_what_the_program_prints(self):
         text = render("-Tascii", "-P-cbou", "-rWindows=1", "-rcR=1").stdout.decode()
         lines = [line.strip() for line in text[text.index("\nEXAMPLES\n"):].splitlines()]
-        commands = [i for i, line in enumerate(lines) if line.startswith("C:\\>")]
-        self.assertTrue(commands)
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
         shutil.copy(PROGRAM[-1], os.path.join(work, "weekday.exe"))
-        for i in commands:
-            end = next(j for j in range(i + 1, len(lines)) if lines[j] == "")
-            command = lines[i][len("C:\\>"):]
-            result = subprocess.run([*PROGRAM[:-1], "cmd", "/c", command], cwd=work,
-                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-            printed = [line.rstrip() for line in result.stdout.decode().splitlines()]
-            self.assertEqual(printed, lines[i + 1:end], lines[i])
+        hold_examples(self, lines + [""], "C:\\>", lambda command: subprocess.run(
+            [*PROGRAM[:-1], "cmd", "/c", command], cwd=work, stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=60).stdout)
+
+
+def hold_examples(test, lines, prompt, run):
+    """Runs each line of `lines` that starts with `prompt`, with the lines
+    after it that start with "> " (the shell's prompt for more), by
+    run(command), and holds what it prints against the lines after those, up
+    to an empty line or the next command."""
+    commands = [i for i, line in enumerate(lines) if line.startswith(prompt)]
+    test.assertTrue(commands)
+    for i in commands:
+        start = next(j for j in range(i + 1, len(lines)) if not lines[j].startswith("> "))
+        end = next(j for j in range(start, len(lines))
+                   if lines[j] == "" or lines[j].startswith(prompt))
+        command = "\n".join([lines[i][len(prompt):]] + [line[2:] for line in lines[i + 1:start]])
+        printed = [line.rstrip() for line in run(command).decode().splitlines()]
+        test.assertEqual(printed, lines[start:end], command)
 
 
 if __name__ == "__main__":
