@@ -300,20 +300,26 @@ inline unsigned runAt(std::uint64_t digits, unsigned at) {
     return static_cast<unsigned>(__builtin_ctzll(~(digits >> at)));
 }
 
-// A line of short numbers within kLineBytes: at most one byte of white
-// space, then the month and the day of 1 or 2 digits and the year of 1 to
-// 8, each followed by one byte of white space. The places of the numbers
-// come from a table, the year's length from its run of digit bits.
-template <LineForm form>
-bool scanShortLine(const char* p, LineMasks m, CommonLine& line) {
+// Where the month and the day of the line at p are short, of one digit or
+// two after at most one byte of white space, each followed by one byte of
+// white space: their shape, else null. From the masks of its first
+// kLineBytes, by a table.
+inline const LineShape* shortShape(LineMasks m) {
     const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
+    const bool fits = (m.digits & shape.wantDigits) == shape.wantDigits &&
+                      (m.spaces & shape.wantSpaces) == shape.wantSpaces;
+    return fits ? &shape : nullptr;
+}
+
+// A line whose month and day have `shape`, and whose year has 1 to 8 digits
+// and ends within kLineBytes, in one byte of white space. The year's length
+// comes from its run of digit bits.
+template <LineForm form>
+bool scanShortLine(const char* p, LineMasks m, const LineShape& shape, CommonLine& line) {
     // The year's digits run up to the first byte that is none: there is one,
     // as the masks have kLineBytes bits.
     const auto yearLength = static_cast<unsigned>(__builtin_ctz(~(m.digits >> shape.yearAt)));
-    const unsigned yearEnd = shape.yearAt + yearLength;
-    if ((m.digits & shape.wantDigits) != shape.wantDigits ||
-        (m.spaces & shape.wantSpaces) != shape.wantSpaces || (m.spaces >> yearEnd & 1) == 0 ||
-        yearLength > 8) {
+    if ((m.spaces >> (shape.yearAt + yearLength) & 1) == 0 || yearLength > 8) {
         return false;
     }
     // The same end, as the third blank after the lead: from the masks
@@ -322,7 +328,7 @@ bool scanShortLine(const char* p, LineMasks m, CommonLine& line) {
     std::uint32_t blanks = m.spaces & ~1U;
     blanks &= blanks - 1;
     blanks &= blanks - 1;
-    line.end = p + __builtin_ctz(blanks);  // yearEnd
+    line.end = p + __builtin_ctz(blanks);  // the year's end
 #if defined(__SSE2__)
     if constexpr (form == LineForm::ssse3) {
         gatherNumbers(lineBytes(p), shape, yearLength, line);
@@ -338,65 +344,66 @@ bool scanShortLine(const char* p, LineMasks m, CommonLine& line) {
 }
 
 #if defined(__SSE2__)
-// For the ssse3 form: at kTail + n, sixteen bytes of which the last n, [0,
-// 16], are set.
-alignas(16) constexpr std::array<unsigned char, 32> kTail = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// For the ssse3 form: at kTail + n, 32 bytes of which the last n, [0, 32],
+// are set.
+alignas(16) constexpr auto kTail = [] {
+    std::array<unsigned char, 64> tail{};
+    std::fill(tail.begin() + 32, tail.end(), 0xFF);
+    return tail;
+}();
 
-// The value of the last 16 of the `length` digits, [1, 19], that end at
-// p[end]: the digits of the 16 bytes before it, those before the number
-// masked out, summed by tens, hundreds and ten-thousands in three
-// multiply-adds.
-inline std::uint64_t lastSixteenDigits(const char* p, std::ptrdiff_t end, std::size_t length) {
-    const __m128i v = lineBytes(p + end - 16);
-    const __m128i keep = _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(kTail.data() + std::min<std::size_t>(length, 16)));
-    const __m128i digits = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), keep);
-    const __m128i pairs = multiplyAddBytes(digits, _mm_set1_epi16(0x010A));   // 10, 1
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100, 1
-    const __m128i packed = _mm_packs_epi32(fours, fours);
-    const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(0x00012710));  // 10'000, 1
-    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    return std::uint64_t{high} * 100'000'000 + low;
+// The value of the `length` digits, [1, 19], that end at p[end], for the
+// ssse3 form: of the 32 bytes before it, those before the number masked
+// out, summed by tens, hundreds and ten-thousands in three multiply-adds,
+// then as three groups of eight digits.
+inline std::uint64_t ssse3Whole(const char* p, std::ptrdiff_t end, std::size_t length) {
+    // The sixteen bytes from p[end + at] in fours, at = -16 or -32.
+    const auto foursAt = [&](std::ptrdiff_t at) {
+        const __m128i keep = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(kTail.data() + length + 32 + at));
+        const __m128i digits =
+            _mm_and_si128(_mm_sub_epi8(lineBytes(p + end + at), _mm_set1_epi8('0')), keep);
+        const __m128i pairs = multiplyAddBytes(digits, _mm_set1_epi16(0x010A));  // 10, 1
+        return _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));               // 100, 1
+    };
+    // In 32 bits: digits -16 to -9, -8 to -1, none, and -24 to -17.
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(foursAt(-16), foursAt(-32)),
+                                          _mm_set1_epi32(0x00012710));  // 10'000, 1
+    const auto last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 12)));
+    return (first * std::uint64_t{100'000'000} + (last & 0xFFFF'FFFF)) * 100'000'000 +
+           (last >> 32);
 }
 #endif
 
 // The value of the `length` digits, [1, 19], that end at p[end], in the
 // form given.
 template <LineForm form>
-std::uint64_t yearBefore(const char* p, std::ptrdiff_t end, std::size_t length) {
+std::uint64_t wholeIn(const char* p, std::ptrdiff_t end, std::size_t length) {
 #if defined(__SSE2__)
     if constexpr (form == LineForm::ssse3) {
-        const std::uint64_t first =
-            digitsBefore(p, end - 16, length - std::min<std::size_t>(length, 16));  // [0, 3] digits
-        return first * 10'000'000'000'000'000 + lastSixteenDigits(p, end, length);
+        return ssse3Whole(p, end, length);
     }
 #endif
     return wholeBefore(p, end, length);
 }
 
-// A line whose month and day are short, as scanShortLine takes them, and
-// whose year has 1 to 19 digits, within 2 * kLineBytes: `m` the masks of the
-// first kLineBytes.
+// A line whose month and day have `shape`, and whose year has 1 to 19
+// digits, within 2 * kLineBytes: `m` the masks of the first kLineBytes.
 template <LineForm form>
-bool scanLongYearLine(const char* p, LineMasks m, CommonLine& line) {
+bool scanLongYearLine(const char* p, LineMasks m, const LineShape& shape, CommonLine& line) {
     const LineMasks next = masksAt<form>(p + kLineBytes);
-    m.digits |= next.digits << kLineBytes;
-    m.spaces |= next.spaces << kLineBytes;
-    const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
-    const unsigned yearLength = runAt(m.digits, shape.yearAt);
+    const std::uint64_t digits = m.digits | std::uint64_t{next.digits} << kLineBytes;
+    const std::uint64_t spaces = m.spaces | std::uint64_t{next.spaces} << kLineBytes;
+    const unsigned yearLength = runAt(digits, shape.yearAt);
     const unsigned yearEnd = shape.yearAt + yearLength;  // up to bit 32, past the masks
-    if ((m.digits & shape.wantDigits) != shape.wantDigits ||
-        (m.spaces & shape.wantSpaces) != shape.wantSpaces ||
-        (std::uint64_t{m.spaces} >> yearEnd & 1) == 0 || yearLength > kMaxLineYearDigits) {
+    if ((spaces >> yearEnd & 1) == 0 || yearLength > kMaxLineYearDigits) {
         return false;
     }
     line.month = shortNumber(p + shape.monthAt, shape.monthTens, shape.monthOnes);
     line.day = shortNumber(p + shape.dayAt, shape.dayTens, shape.dayOnes);
-    line.year = nearestDouble(yearBefore<form>(p, static_cast<std::ptrdiff_t>(yearEnd),
-                                               yearLength));  // as a double holds it
+    line.year = nearestDouble(wholeIn<form>(p, static_cast<std::ptrdiff_t>(yearEnd),
+                                            yearLength));  // as a double holds it
     line.end = p + yearEnd;
     return true;
 }
@@ -431,14 +438,18 @@ inline bool scanWideLine(const char* p, WideMasks m, CommonLine& line) {
     return true;
 }
 
-// Any other common line in the form given, out of the short line's way: a
-// long year, or else numbers of any length. Its end is null where it reads
-// none.
+// Any other common line in the form given, out of the short line's way,
+// from the masks of its first kLineBytes: a long year after the month and
+// the day of `shape`, or where that is null, numbers of any length. Its end
+// is null where it reads none. The masks come as two arguments, which a
+// call passes in the registers they are in.
 template <LineForm form>
-[[gnu::noinline]] CommonLine scanLongLine(const char* p) {
-    const LineMasks m = masksAt<form>(p);
+[[gnu::noinline]] CommonLine scanLongLine(const char* p, std::uint32_t digits, std::uint32_t spaces,
+                                          const LineShape* shape) {
+    const LineMasks m{digits, spaces};
     CommonLine line{};
-    if (!scanLongYearLine<form>(p, m, line) && !scanWideLine(p, wideMasks<form>(p, m), line)) {
+    if (!(shape != nullptr ? scanLongYearLine<form>(p, m, *shape, line)
+                           : scanWideLine(p, wideMasks<form>(p, m), line))) {
         line.end = nullptr;
     }
     return line;
@@ -457,11 +468,13 @@ template <LineForm form>
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, OnLine onLine) {
     using namespace line_detail;
+    const LineMasks m = masksAt<form>(p);
+    const LineShape* const shape = shortShape(m);
     CommonLine line;
-    if (scanShortLine<form>(p, masksAt<form>(p), line)) {
+    if (shape != nullptr && scanShortLine<form>(p, m, *shape, line)) {
         return onLine(line);
     }
-    const CommonLine other = scanLongLine<form>(p);
+    const CommonLine other = scanLongLine<form>(p, m.digits, m.spaces, shape);
     return other.end != nullptr && onLine(other);
 }
 

@@ -4,6 +4,7 @@
 // on the text itself.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -82,15 +83,13 @@ inline bool toDouble(const Decimal& d, double& value) {
 // itself. (From 2^64 - 2^10 up the nearest double is 2^64, which no 64-bit
 // integer holds.)
 constexpr std::uint64_t nearestDouble(std::uint64_t whole) {
-    if (whole >> 53 == 0) {
-        return whole;
-    }
-    // The bits past the 53 a double holds, [1, 11].
-    const int dropped = static_cast<int>(std::bit_width(whole)) - 53;
-    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-    const std::uint64_t rest = whole & ((half << 1) - 1);
-    std::uint64_t kept = whole >> dropped;
-    // With no branch on the bits: a rounding is as likely one way as the other.
-    kept += static_cast<std::uint64_t>((rest > half) | ((rest == half) & ((kept & 1) != 0)));
-    return kept << dropped;
+    // The bits past the 53 a double holds, [0, 11], and none dropped below
+    // 2^53: with no branch on the number's size.
+    const int dropped = std::max(static_cast<int>(std::bit_width(whole)) - 53, 0);
+    const std::uint64_t below = (std::uint64_t{1} << dropped) - 1;
+    // Half less one, and one more where the last bit kept is odd: a carry
+    // past the bits dropped where they lie above half, or at half with an odd
+    // last bit, ties to even.
+    whole += (below >> 1) + (whole >> dropped & below & 1);
+    return whole & ~below;
 }

@@ -205,77 +205,65 @@ int floorOf13Times(double r) {
     return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
-// The months with a row: those below 2^7, every month of the year, 13 and 14
-// among them, and every month of two digits.
-constexpr std::uint32_t kTabledMonthLimit = 128;
-
-// For a month m in [0, kTabledMonthLimit): z's month term mod 7, after January
-// and February have become 13 and 14, and whether m's year is the one
-// before. From weekdaySum itself, at compile time: its year terms for a year
-// of 0 are those of 400, a multiple of 7.
-struct MonthRow {
-    std::uint8_t term;        // [0, 6]
-    std::uint8_t yearBefore;  // 0 or 1
-};
-constexpr auto kMonthRows = [] {
-    std::array<MonthRow, kTabledMonthLimit> rows{};
-    for (std::size_t m = 0; m < kTabledMonthLimit; ++m) {
-        std::uint64_t month = m;
-        const bool yearBefore = countFromMarch(month);
-        rows[m] = {static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, 0, false) % 7),
-                   static_cast<std::uint8_t>(yearBefore)};
-    }
-    return rows;
-}();
-
-// At i in [0, kYearPeriod]: z's year terms mod 7, less those of a year of
-// 0, for a year congruent to i - 1. A year y in [0, kYearPeriod), lowered by
-// yearBefore, is at y + 1 - yearBefore, with no remainder to take. Those of
-// the year's period being a multiple of 7, they hold for any year congruent
-// to i - 1.
-constexpr auto kYearTerms = [] {
-    std::array<std::uint8_t, kYearPeriod + 1> terms{};
-    for (std::size_t i = 0; i <= kYearPeriod; ++i) {
-        const std::uint64_t y = i + kYearPeriod - 1;  // congruent to i - 1, and not below 0
-        terms[i] = static_cast<std::uint8_t>((weekdaySum<std::uint64_t>(0, 0, 0, y, false) -
-                                              weekdaySum<std::uint64_t>(0, 0, 0, 0, false)) %
-                                             7);
-    }
-    return terms;
-}();
-
-// w of whole numbers, the month and the day below 2^32, by two table rows
-// and one remainder by a constant, with no division instruction and no
-// branch between the months: for the common line's integers, and for the
-// doubles of a date of small whole numbers or a day with a fraction.
-template <typename Sum>
-std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
-    if (month >= kTabledMonthLimit) {
-        return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, year % kYearPeriod, false));
-    }
-    const MonthRow row = kMonthRows[static_cast<std::size_t>(month)];  // below kTabledMonthLimit
-    const std::size_t i =
-        static_cast<std::size_t>(year % kYearPeriod) + 1 - row.yearBefore;  // [0, kYearPeriod]
-    return weekdayOf(static_cast<Sum>(row.term + day + kYearTerms[i]));
-}
-
-// year mod 400 in 32-bit remainders, each a multiplication, where a 64-bit
-// one may be a division instruction or a library call: 2^32 = 96 (mod 400).
+// year mod 400, by multiplications, with no division instruction: below
+// 2^32 in 32 bits; above, in 64 on a 64-bit processor, else in 32-bit
+// remainders, as 2^32 = 96 (mod 400), where a 64-bit one would be a library
+// call.
 constexpr std::uint32_t yearMod400(std::uint64_t year) {
-    const auto low = static_cast<std::uint32_t>(year) % kYearPeriod;
+    const auto low = static_cast<std::uint32_t>(year);
     const auto high = static_cast<std::uint32_t>(year >> 32);
-    return high == 0 ? low : (high % kYearPeriod * 96 + low) % kYearPeriod;
+    if (high == 0) {
+        return low % kYearPeriod;
+    }
+    if constexpr (sizeof(std::uintptr_t) >= sizeof year) {
+        return static_cast<std::uint32_t>(year % kYearPeriod);
+    }
+    return (high % kYearPeriod * 96 + low % kYearPeriod) % kYearPeriod;
 }
 static_assert(yearMod400(9'999'999'999'999'999'999U) == 9'999'999'999'999'999'999U % 400);
 static_assert(yearMod400((std::uint64_t{1} << 32) + 7) == ((std::uint64_t{1} << 32) + 7) % 400);
 
+// The months with a row of their own: every month of the year, 13 and 14
+// among them.
+constexpr std::uint32_t kRowMonths = 16;
+
+// For a month m below kRowMonths and a year y in [0, kYearPeriod): z's
+// month and year terms mod 7, January and February counted as months 13
+// and 14 of the year before. From weekdaySum itself, at compile time; the
+// year's period being a multiple of 7, they hold for any year congruent to
+// y.
+constexpr auto kMonthYearTerms = [] {
+    std::array<std::array<std::uint8_t, kYearPeriod>, kRowMonths> terms{};
+    for (std::size_t m = 0; m < kRowMonths; ++m) {
+        for (std::size_t y = 0; y < kYearPeriod; ++y) {
+            std::uint64_t month = m;
+            const bool yearBefore = countFromMarch(month);
+            terms[m][y] =
+                static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, y, yearBefore) % 7);
+        }
+    }
+    return terms;
+}();
+
+// w of whole numbers, the month and the day below 2^32, by one table row
+// where the month has one, with no division instruction: for the common
+// line's integers, and for the doubles of a date of small whole numbers or
+// a day with a fraction.
+template <typename Sum>
+std::int32_t tabledDayOfWeek(std::uint64_t month, Sum day, std::uint64_t year) {
+    const std::uint32_t y = yearMod400(year);
+    if (month >= kRowMonths) {  // not 13 or 14: its year is its own
+        return weekdayOf(weekdaySum<std::uint64_t>(month, 0, day, y, false));
+    }
+    return weekdayOf(static_cast<Sum>(kMonthYearTerms[static_cast<std::size_t>(month)][y] + day));
+}
+
 // The days below 2^7, every day of two digits, whose weekday comes by a
 // row, with no remainder by 7.
 constexpr std::uint32_t kShortDayLimit = 128;
-static_assert(kShortDayLimit == kTabledMonthLimit);
-// w for a sum of a month's term, a day and a year's term, each term in
-// [0, 6], by a row rather than a remainder.
-constexpr std::size_t kShortSumLimit = 6 + kShortDayLimit + 6;
+// w for the sum of a month's and year's terms, [0, 6], and a day, by a row
+// rather than a remainder.
+constexpr std::size_t kShortSumLimit = 6 + kShortDayLimit;
 constexpr auto kWeekdayOfSum = [] {
     std::array<std::uint8_t, kShortSumLimit> weekdays{};
     for (std::size_t z = 0; z < kShortSumLimit; ++z) {
@@ -340,11 +328,9 @@ std::int32_t dayOfWeek(double month, double day, double year) {
 }
 
 std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
-    if ((month | day) < kShortDayLimit) {  // both, in one comparison
-        // Three table rows, no remainder by 7.
-        const MonthRow row = kMonthRows[month];
-        const std::size_t i = yearMod400(year) + 1 - row.yearBefore;  // [0, kYearPeriod]
-        return kWeekdayOfSum[row.term + day + kYearTerms[i]];
+    if (month < kRowMonths && day < kShortDayLimit) {
+        // Two table rows, no remainder by 7.
+        return kWeekdayOfSum[kMonthYearTerms[month][yearMod400(year)] + day];
     }
     return tabledDayOfWeek<std::uint32_t>(month, day, year);  // the sum below 10^9 + 12
 }
