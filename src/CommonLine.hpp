@@ -23,12 +23,13 @@
 #include <emmintrin.h>
 #endif
 
-// The bytes the reader classifies at p: kLineBytes for a short line, three
-// times as many for any other; with eight more from within them, and 24
-// before a number's end, all within the input buffer's margin.
+// The bytes the reader classifies at p: kLineBytes for a line of short
+// numbers, twice as many for a long year, three times for any other; with
+// eight more from within them, and 32 before a number's end, all within the
+// input buffer's margin.
 constexpr std::size_t kLineBytes = 16;
 constexpr std::size_t kWideLineBytes = 3 * kLineBytes;
-static_assert(kWideLineBytes <= kMargin && 24 <= kMargin);
+static_assert(kWideLineBytes <= kMargin && 32 <= kMargin);
 
 // The most digits of a month or a day (below 10^9 < 2^32) and of a year
 // (below 10^19 < 2^64).
@@ -224,16 +225,22 @@ inline __m128i multiplyAddBytes(__m128i unsignedBytes, __m128i signedBytes) {
 }
 
 // The three numbers of the ssse3 form: the digits gathered into their
-// places, then tens and ones summed in 16 bits, hundreds in 32 and ten
+// places by the row for the shape and a year of `yearLength` digits, [1,
+// 8], then tens and ones summed in 16 bits, hundreds in 32 and ten
 // thousands by three multiply-adds, where the other forms take a dozen
 // multiplications.
-inline void gatherNumbers(__m128i v, const LineShape& shape, std::uint32_t yearLength,
-                          CommonLine& line) {
+inline __m128i gatheredPairs(__m128i v, const LineShape& shape, std::uint32_t yearLength) {
     const __m128i digits = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const __m128i gathered =
         shuffleBytes(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
                                  kGathers[shape.gathers + yearLength - 1].data())));
-    const __m128i pairs = multiplyAddBytes(gathered, _mm_set1_epi16(0x010A));  // 10, 1
+    // In 16 bits: the year's four pairs of digits, the month in lane 4 and
+    // the day in lane 6.
+    return multiplyAddBytes(gathered, _mm_set1_epi16(0x010A));  // 10, 1
+}
+inline void gatherNumbers(__m128i v, const LineShape& shape, std::uint32_t yearLength,
+                          CommonLine& line) {
+    const __m128i pairs = gatheredPairs(v, shape, yearLength);
     // The year's first and last four digits, the month, the day, in 32 bits
     // each; then in 16 bits, the year whole by one more multiply-add.
     const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 1, 0, 1, 0));
@@ -311,6 +318,21 @@ inline const LineShape* shortShape(LineMasks m) {
     return fits ? &shape : nullptr;
 }
 
+// The month and the day of a line at p of `shape`, in the form given.
+template <LineForm form>
+void readShortNumbers(const char* p, const LineShape& shape, CommonLine& line) {
+#if defined(__SSE2__)
+    if constexpr (form == LineForm::ssse3) {
+        const __m128i pairs = gatheredPairs(lineBytes(p), shape, 8);  // any year's row will do
+        line.month = static_cast<std::uint32_t>(_mm_extract_epi16(pairs, 4));
+        line.day = static_cast<std::uint32_t>(_mm_extract_epi16(pairs, 6));
+        return;
+    }
+#endif
+    line.month = shortNumber(p + shape.monthAt, shape.monthTens, shape.monthOnes);
+    line.day = shortNumber(p + shape.dayAt, shape.dayTens, shape.dayOnes);
+}
+
 // A line whose month and day have `shape`, and whose year has 1 to 8 digits
 // and ends within kLineBytes, in one byte of white space. The year's length
 // comes from its run of digit bits.
@@ -335,8 +357,7 @@ bool scanShortLine(const char* p, LineMasks m, const LineShape& shape, CommonLin
         return true;
     }
 #endif
-    line.month = shortNumber(p + shape.monthAt, shape.monthTens, shape.monthOnes);
-    line.day = shortNumber(p + shape.dayAt, shape.dayTens, shape.dayOnes);
+    readShortNumbers<form>(p, shape, line);
     // The year's digits in the high bytes, after zeros for the places it
     // lacks.
     line.year = eightDigitsValue(eightBytes(p + shape.yearAt) << (8 * (8 - yearLength)));
@@ -400,8 +421,7 @@ bool scanLongYearLine(const char* p, LineMasks m, const LineShape& shape, Common
     if ((spaces >> yearEnd & 1) == 0 || yearLength > kMaxLineYearDigits) {
         return false;
     }
-    line.month = shortNumber(p + shape.monthAt, shape.monthTens, shape.monthOnes);
-    line.day = shortNumber(p + shape.dayAt, shape.dayTens, shape.dayOnes);
+    readShortNumbers<form>(p, shape, line);
     line.year = nearestDouble(wholeIn<form>(p, static_cast<std::ptrdiff_t>(yearEnd),
                                             yearLength));  // as a double holds it
     line.end = p + yearEnd;
@@ -439,17 +459,14 @@ inline bool scanWideLine(const char* p, WideMasks m, CommonLine& line) {
 }
 
 // Any other common line in the form given, out of the short line's way,
-// from the masks of its first kLineBytes: a long year after the month and
-// the day of `shape`, or where that is null, numbers of any length. Its end
-// is null where it reads none. The masks come as two arguments, which a
-// call passes in the registers they are in.
+// from the masks of its first kLineBytes: numbers of any length. Its end is
+// null where it reads none. The masks come as two arguments, which a call
+// passes in the registers they are in.
 template <LineForm form>
-[[gnu::noinline]] CommonLine scanLongLine(const char* p, std::uint32_t digits, std::uint32_t spaces,
-                                          const LineShape* shape) {
-    const LineMasks m{digits, spaces};
+[[gnu::noinline]] CommonLine scanWideLine(const char* p, std::uint32_t digits,
+                                          std::uint32_t spaces) {
     CommonLine line{};
-    if (!(shape != nullptr ? scanLongYearLine<form>(p, m, *shape, line)
-                           : scanWideLine(p, wideMasks<form>(p, m), line))) {
+    if (!scanWideLine(p, wideMasks<form>(p, {digits, spaces}), line)) {
         line.end = nullptr;
     }
     return line;
@@ -463,18 +480,21 @@ template <LineForm form>
 // the reader's paths on its own, so that a short line's numbers stay in
 // registers, and returns what that returns; false, with nothing read, for
 // anything else. A line of short numbers within kLineBytes takes one load of
-// masks; any other, three, out of line. p must lie within an input buffer's
-// bytes, whose margin holds every load.
+// masks, a long year after a short month and day two, any other three, out
+// of line. p must lie within an input buffer's bytes, whose margin holds
+// every load.
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, OnLine onLine) {
     using namespace line_detail;
     const LineMasks m = masksAt<form>(p);
-    const LineShape* const shape = shortShape(m);
     CommonLine line;
-    if (shape != nullptr && scanShortLine<form>(p, m, *shape, line)) {
-        return onLine(line);
+    if (const LineShape* const shape = shortShape(m)) {
+        if (scanShortLine<form>(p, m, *shape, line)) {
+            return onLine(line);
+        }
+        return scanLongYearLine<form>(p, m, *shape, line) && onLine(line);
     }
-    const CommonLine other = scanLongLine<form>(p, m.digits, m.spaces, shape);
+    const CommonLine other = scanWideLine<form>(p, m.digits, m.spaces);
     return other.end != nullptr && onLine(other);
 }
 

@@ -205,20 +205,16 @@ int floorOf13Times(double r) {
     return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
-// year mod 400, by multiplications, with no division instruction: below
-// 2^32 in 32 bits; above, in 64 on a 64-bit processor, else in 32-bit
-// remainders, as 2^32 = 96 (mod 400), where a 64-bit one would be a library
-// call.
+// year mod 400, by multiplications, with no division instruction: on a
+// 64-bit processor in 64 bits; elsewhere in 32-bit remainders, as 2^32 = 96
+// (mod 400), where a 64-bit one would be a library call.
 constexpr std::uint32_t yearMod400(std::uint64_t year) {
-    const auto low = static_cast<std::uint32_t>(year);
-    const auto high = static_cast<std::uint32_t>(year >> 32);
-    if (high == 0) {
-        return low % kYearPeriod;
-    }
     if constexpr (sizeof(std::uintptr_t) >= sizeof year) {
         return static_cast<std::uint32_t>(year % kYearPeriod);
     }
-    return (high % kYearPeriod * 96 + low % kYearPeriod) % kYearPeriod;
+    const auto low = static_cast<std::uint32_t>(year) % kYearPeriod;
+    const auto high = static_cast<std::uint32_t>(year >> 32);
+    return high == 0 ? low : (high % kYearPeriod * 96 + low) % kYearPeriod;
 }
 static_assert(yearMod400(9'999'999'999'999'999'999U) == 9'999'999'999'999'999'999U % 400);
 static_assert(yearMod400((std::uint64_t{1} << 32) + 7) == ((std::uint64_t{1} << 32) + 7) % 400);
@@ -231,9 +227,11 @@ constexpr std::uint32_t kRowMonths = 16;
 // month and year terms mod 7, January and February counted as months 13
 // and 14 of the year before. From weekdaySum itself, at compile time; the
 // year's period being a multiple of 7, they hold for any year congruent to
-// y.
+// y. Its rows a power of two apart, so that a row's place is a shift.
+constexpr std::size_t kRowSize = 512;
+static_assert(kRowSize >= kYearPeriod);
 constexpr auto kMonthYearTerms = [] {
-    std::array<std::array<std::uint8_t, kYearPeriod>, kRowMonths> terms{};
+    std::array<std::array<std::uint8_t, kRowSize>, kRowMonths> terms{};
     for (std::size_t m = 0; m < kRowMonths; ++m) {
         for (std::size_t y = 0; y < kYearPeriod; ++y) {
             std::uint64_t month = m;
