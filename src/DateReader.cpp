@@ -57,7 +57,7 @@ template <LineForm form>
             return false;
         }
         ws[n] = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
-        p = line.end + 2;
+        p = line.end + 3;
         return true;
     };
     for (; n < dates.weekdays.size(); ++n) {

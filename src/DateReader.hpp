@@ -44,13 +44,13 @@ class DateReader {
 
     // Reads one word: "n" or "N", or anything else. Where the bytes read
     // hold it as one byte of white space, a byte and one byte of white
-    // space, the common case, with no call.
+    // space, the common case, with no call, and that last byte taken too.
     Answer answer() {
         const char* const p = input_.next();
         if (!answerAt(p)) {
             return anyAnswer();
         }
-        input_.take(p + 2);
+        input_.take(p + 3);
         return isNo(p[1]) ? Answer::no : Answer::other;
     }
 
