@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-static_assert(continuesWholePart(kEndMark), "scanShortWhole must stop short of the end");
+static_assert(!kSpaces[static_cast<unsigned char>(kEndMark)], "scanShortWhole must stop short of the end");
 
 namespace {
 
@@ -106,8 +106,14 @@ inline bool scanSimpleNumber(const char*& p, const char* end, LeadingDigits lead
         power += exponent;
         q = e;
     }
-    if (q == end || !exactDecimal(mantissa, power, negative, value)) {
-        return false;  // cut by the end, or inexact
+    if (q == end) {
+        return false;  // cut by the end
+    }
+    if (power == 0) {  // whole, below 10^18: one conversion, which rounds once
+        const auto magnitude = static_cast<double>(static_cast<std::int64_t>(mantissa));
+        value = negative ? -magnitude : magnitude;
+    } else if (!exactDecimal(mantissa, power, negative, value)) {
+        return false;  // inexact
     }
     p = q;
     return true;

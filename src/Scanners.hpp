@@ -36,11 +36,6 @@ constexpr bool isPoint(char c) {
 constexpr bool isExponentMark(char c) {
     return c == 'e' || c == 'E';
 }
-// True for the characters besides digits that may follow the digits of a
-// number's whole part and go on with the number.
-constexpr bool continuesWholePart(char c) {
-    return isPoint(c) || isExponentMark(c);
-}
 
 // Past it, an exponent's digits only saturate it: no double needs it.
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
@@ -204,20 +199,21 @@ static_assert(eightDigitsValue(0x3837363534333231) == 12345678);
 static_assert(eightDigitsValue(0x3939393939393939) == 99999999);
 
 // True where the digits at p, as a digit loop passed over them, are a whole
-// number of 1 to kMaxMantissaDigits digits that ends there: the character after
-// them does not continue its whole part.
+// number of 1 to kMaxMantissaDigits digits followed by white space, as
+// nearly every one is: whatever else follows, the other readers decide
+// whether it ends the number.
 inline bool isShortWhole(const char* p, LeadingDigits digits) {
     // 1 to kMaxMantissaDigits digits, in one comparison.
     return static_cast<std::size_t>(digits.end - p - 1) < kMaxMantissaDigits &&
-           !continuesWholePart(*digits.end);
+           isSpace(*digits.end);
 }
 
 // Reads at p a whole number of 1 to kMaxMantissaDigits digits, as
 // NumberScanner would read it, and moves p past it; false, with p unmoved,
 // where the text at p is no such number, and `digits` tells what it passed
-// over. The text must end in a character that continues a whole part, such
-// as a point: a number that runs into it may go on past the text, and is
-// left to the other readers. Tried before scanNumber.
+// over. The text must end in a byte that is no white space, as the input
+// buffer's end marks are: a number that runs into it may go on past the
+// text, and is left to the other readers. Tried before scanNumber.
 inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits) {
     const char* q = p;
     std::uint64_t whole = 0;  // wraps harmlessly past 19 digits

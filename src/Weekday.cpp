@@ -291,14 +291,6 @@ std::int32_t anyDayOfWeek(double month, double day, double year) {
         return weekdayOf(weekdaySum<std::uint64_t>(mod<kMonthPeriod>(mi), 0, mod<kDayPeriod>(di),
                                                    mod<kYearPeriod>(yi), yearBefore));
     }
-    // A day with a fraction, in a date of small whole numbers: the sum's
-    // fraction is the day's, which the floor drops.
-    std::uint64_t m = 0;
-    std::uint64_t y = 0;
-    if (day >= 0 && day < kSmallLimit && toSmall(month, m) && toSmall(year, y)) {
-        const auto d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
-        return tabledDayOfWeek<std::uint64_t>(m, d, y);
-    }
     if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
         return 0;
     }
@@ -319,8 +311,16 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     std::uint64_t m = 0;
     std::uint64_t d = 0;
     std::uint64_t y = 0;
-    if (toSmall(month, m) && toSmall(day, d) && (toSmall(year, y) || toReducedYear(year, y))) {
-        return tabledDayOfWeek<std::uint64_t>(m, d, y);
+    if (toSmall(month, m)) {
+        if (toSmall(day, d) && (toSmall(year, y) || toReducedYear(year, y))) {
+            return tabledDayOfWeek<std::uint64_t>(m, d, y);
+        }
+        // A day with a fraction, in a date of small whole numbers: the sum's
+        // fraction is the day's, which the floor drops.
+        if (day >= 0 && day < kSmallLimit && toSmall(year, y)) {
+            d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
+            return tabledDayOfWeek<std::uint64_t>(m, d, y);
+        }
     }
     return anyDayOfWeek(month, day, year);
 }
