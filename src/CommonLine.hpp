@@ -380,20 +380,21 @@ alignas(16) constexpr auto kTail = [] {
 inline std::uint64_t ssse3Whole(const char* p, std::ptrdiff_t end, std::size_t length) {
     // The sixteen bytes from p[end + at] in fours, at = -16 or -32.
     const auto foursAt = [&](std::ptrdiff_t at) {
-        const __m128i keep = _mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(kTail.data() + length + 32 + at));
+        const __m128i keep =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTail.data() + length + 32 + at));
         const __m128i digits =
             _mm_and_si128(_mm_sub_epi8(lineBytes(p + end + at), _mm_set1_epi8('0')), keep);
         const __m128i pairs = multiplyAddBytes(digits, _mm_set1_epi16(0x010A));  // 10, 1
-        return _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));               // 100, 1
+        return _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));                // 100, 1
     };
     // In 32 bits: digits -16 to -9, -8 to -1, none, and -24 to -17.
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(foursAt(-16), foursAt(-32)),
                                           _mm_set1_epi32(0x00012710));  // 10'000, 1
-    const auto last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-    const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 12)));
-    return (first * std::uint64_t{100'000'000} + (last & 0xFFFF'FFFF)) * 100'000'000 +
-           (last >> 32);
+    const auto low = [](__m128i v) {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm_cvtsi128_si32(v))};
+    };
+    return (low(_mm_srli_si128(eights, 12)) * 100'000'000 + low(eights)) * 100'000'000 +
+           low(_mm_srli_si128(eights, 4));
 }
 #endif
 

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <iterator>
 
-static_assert(!kSpaces[static_cast<unsigned char>(kEndMark)], "scanShortWhole must stop short of the end");
+static_assert(!kSpaces[static_cast<unsigned char>(kEndMark)],
+              "scanShortWhole must stop short of the end");
 
 namespace {
 

@@ -236,8 +236,8 @@ constexpr auto kMonthYearTerms = [] {
         for (std::size_t y = 0; y < kYearPeriod; ++y) {
             std::uint64_t month = m;
             const bool yearBefore = countFromMarch(month);
-            terms[m][y] =
-                static_cast<std::uint8_t>(weekdaySum<std::uint64_t>(month, 0, 0, y, yearBefore) % 7);
+            terms[m][y] = static_cast<std::uint8_t>(
+                weekdaySum<std::uint64_t>(month, 0, 0, y, yearBefore) % 7);
         }
     }
     return terms;
