@@ -31,6 +31,19 @@ Copyright: ${copyright_holder}
 License: Expat
  ${license_text}
 ")
+if(weekday_fast_float)
+  # fast_float's headers, compiled into the program, under the same licence
+  # (packaging/fast_float-LICENSE.txt says which of its two).
+  file(APPEND ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright "
+Files: fast_float/*
+Copyright: 2021 The fast_float authors
+License: Expat
+ ${license_text}
+Comment: The headers of fast_float, from Debian's libfast-float-dev, compiled
+ into usr/bin/weekday. fast_float is offered under the Apache License 2.0 or
+ the Expat licence; weekday takes it under the Expat licence.
+")
+endif()
 
 include(GNUInstallDirs)
 # The directories an installation makes are 0755 whatever the umask, as a

@@ -8,6 +8,15 @@ target_sources(weekday PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/Version.rc)
 
 # Text files with CRLF line ends, as Notepad and type show them.
 configure_file(LICENSE doc/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+# fast_float's notice, where its parser is compiled in, and the README's word
+# of it.
+set(fast_float_notice "")
+set(fast_float_readme "")
+if(weekday_fast_float)
+  configure_file(packaging/fast_float-LICENSE.txt doc/fast_float-LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  set(fast_float_notice ${CMAKE_CURRENT_BINARY_DIR}/doc/fast_float-LICENSE.txt)
+  set(fast_float_readme "\nIt also contains fast_float's number parser, under the MIT licence\nin fast_float-LICENSE.txt.")
+endif()
 configure_file(packaging/windows/README.txt.in doc/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/windows/winpthreads-LICENSE.txt doc/winpthreads-LICENSE.txt @ONLY
                NEWLINE_STYLE CRLF)
@@ -39,7 +48,7 @@ install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EP
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/doc/README.txt
               ${CMAKE_CURRENT_BINARY_DIR}/doc/weekday.txt
               ${CMAKE_CURRENT_BINARY_DIR}/doc/winpthreads-LICENSE.txt
-              ${CMAKE_CURRENT_BINARY_DIR}/doc/mingw-w64-LICENSE.txt DESTINATION .)
+              ${CMAKE_CURRENT_BINARY_DIR}/doc/mingw-w64-LICENSE.txt ${fast_float_notice} DESTINATION .)
 
 set(CPACK_PACKAGE_NAME weekday)
 set(CPACK_PACKAGE_FILE_NAME weekday-${PROJECT_VERSION}-win64)

@@ -1,15 +1,21 @@
 // A number as a scanner reads it from its text, and its conversion to the
 // double that `std::istream >> double` makes of that text in the classic
-// locale: by one exact operation where that rounds once, else by from_chars
-// on the text itself.
+// locale: by one exact operation where that rounds once, else by
+// fast_float's from_chars (or, in a build without it, the C++ runtime's) on
+// the text itself.
 #pragma once
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
+#include <limits>
+
+#if defined(WEEKDAY_FAST_FLOAT)
+#include <fast_float/fast_float.h>
+#else
+#include <charconv>
+#endif
 
 #include "RoundToDouble.hpp"
 
@@ -60,12 +66,15 @@ inline bool toDouble(const Decimal& d, double& value) {
         }
     }
     double out = 0;
-    std::errc error{};
     {
         [[maybe_unused]] const RoundToDouble rounding;
-        error = std::from_chars(d.first, d.last, out).ec;
+#if defined(WEEKDAY_FAST_FLOAT)
+        fast_float::from_chars(d.first, d.last, out);  // infinite where it overflows, 0 below
+#else
+        std::from_chars(d.first, d.last, out);  // out left 0 where it is out of range
+#endif
     }
-    if (error == std::errc::result_out_of_range) {
+    if (out == 0 || out > std::numeric_limits<double>::max()) {
         // 0 where it lies below 1 (it underflowed), no number at 1 or more
         // (it overflowed).
         if (d.kept + d.exponent > 0) {
