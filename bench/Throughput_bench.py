@@ -9,9 +9,13 @@ to a regular file. The times of:
   cat         cat moving the session's input and output bytes (the floor)
   .. > null   the program and cat again, each writing to /dev/null, where
               no file's pages cost the kernel time
+  floor       bench/Floor.cpp, a throwaway that writes the program's bytes
+              for this session alone, as fast as it could be made (AVX2),
+              to /dev/null, and its output checked against the program's
 
-The program and cat run in turn, 15 rounds: each one's best time counts, and
-the ratio of their times is the median of the rounds' ratios, so that a busy
+The program and cat (and the program and the floor) run in turn, 15 rounds:
+each one's best time counts, and the ratio of their times is the median of
+the rounds' ratios, so that a busy
 spell of the machine falls on both alike; the slow baseline and date -f count
 their best of three. Then one date per process, as a script that calls the
 program once a date meets it: the program, date -f, cat and /usr/bin/true each spawned
@@ -20,7 +24,8 @@ in 15 blocks of 200 spawns; the median of the blocks' ratios counts. And the
 program's peak memory (GNU time's maximum resident set) on sessions of 10
 and of 10 * DATES dates.
 
-Usage: Throughput_bench.py WEEKDAY BASELINE [DATES]"""
+Usage: Throughput_bench.py WEEKDAY BASELINE [FLOOR] [DATES]  (no floor row
+without FLOOR, or where the processor has no AVX2)"""
 
 import datetime
 import os
@@ -116,7 +121,9 @@ def median_ratio(numerators, denominators):
 
 def main():
     weekday, baseline = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 1_000_000
+    rest = sys.argv[3:]
+    floor = next((a for a in rest if not a.isdigit()), None)
+    count = next((int(a) for a in rest if a.isdigit()), 1_000_000)
     with tempfile.TemporaryDirectory() as work:
         path = lambda name: os.path.join(work, name)
         dates, text = session(count)
@@ -139,6 +146,18 @@ def main():
                                     (["cat", path("input+output")], "/dev/null", out_cat)])
             times["weekday" + suffix], times["cat" + suffix] = min(ours), min(cats)
             ratios[suffix] = median_ratio(ours, cats)
+        if floor is not None:
+            with open(path("session"), "rb") as stdin, open(path("out.floor"), "wb") as stdout:
+                status = subprocess.run([floor], stdin=stdin, stdout=stdout).returncode
+            if status == 77:
+                floor = None  # no AVX2 here
+            elif status != 0 or open(path("out.floor"), "rb").read() != expected:
+                sys.exit("the floor's output differs from the program's")
+        if floor is not None:
+            ours, floors = rounds_of([([weekday], path("session"), "/dev/null"),
+                                      ([floor], path("session"), "/dev/null")])
+            times["floor > null"] = min(floors)
+            ratios["floor"] = median_ratio(ours, floors)
         times["baseline"] = best([baseline], path("session"), path("out.baseline"))
         with open(path("out.baseline"), "rb") as f:
             if f.read() != expected:
@@ -176,6 +195,9 @@ def main():
     print(f"weekday vs baseline: {times['baseline'] / times['weekday']:6.1f} times the throughput")
     print(f"weekday vs cat:      {ratios['']:6.2f} times the time (median of the rounds)")
     print(f"  to /dev/null:      {ratios[' > null']:6.2f} times the time (median of the rounds)")
+    if "floor" in ratios:
+        print(f"weekday vs floor:    {ratios['floor']:6.2f} times the time to /dev/null "
+              "(median of the rounds)")
     print("one date per process, median time of a spawn:")
     for name, blocks in spawn.items():
         print(f"  {name:14} {statistics.median(blocks) / 200 * 1e6:9.1f} us")
