@@ -1,5 +1,13 @@
 #include "Decimal.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#if defined(WEEKDAY_FAST_FLOAT)
+#include <fast_float/fast_float.h>
+#endif
+
 #include "RoundToDouble.hpp"
 
 namespace {
@@ -28,4 +36,45 @@ bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, dou
     const double magnitude = power < 0 ? m / scale : m * scale;
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+namespace {
+
+// The text's value, rounded once to nearest: infinite where it overflows, 0
+// where it underflows.
+double valueOf(const char* first, const char* last) {
+    [[maybe_unused]] const RoundToDouble rounding;
+    double out = 0;
+#if defined(WEEKDAY_FAST_FLOAT)
+    fast_float::from_chars(first, last, out);
+#else
+    // out is left 0 where the number is out of range; an overflow then
+    // gives 0 too, which toDouble tells from an underflow by the record.
+    std::from_chars(first, last, out);
+#endif
+    return out;
+}
+
+// mantissa * 10^exponent, the exponent clamped where every such number is
+// out of range already.
+double valueOf(std::uint64_t mantissa, std::int64_t exponent) {
+    std::array<char, sizeof "18446744073709551615e-100000"> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size(), mantissa).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text.data() + text.size(),
+                        std::clamp(exponent, -kMaxClampedExponent, kMaxClampedExponent))
+              .ptr;
+    return valueOf(text.data(), end);
+}
+
+}  // namespace
+
+double magnitudeOf(const Decimal& d) {
+    if (d.dropped && d.kept <= static_cast<std::int64_t>(kMaxMantissaDigits)) {
+        const double low = valueOf(d.mantissa, d.exponent);
+        if (low == valueOf(d.mantissa + 1, d.exponent)) {
+            return low;
+        }
+    }
+    return valueOf(d.first, d.last);
 }

@@ -11,12 +11,6 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(WEEKDAY_FAST_FLOAT)
-#include <fast_float/fast_float.h>
-#else
-#include <charconv>
-#endif
-
 #include "RoundToDouble.hpp"
 
 // The most significant digits a scanner keeps as its 64-bit mantissa:
@@ -25,6 +19,10 @@
 // mantissas go to from_chars as text. (exactDecimal bounds the mantissa by
 // 2^53 itself.)
 constexpr std::size_t kMaxMantissaDigits = 18;
+
+// Beyond this decimal exponent any number of at most 801 digits overflows a
+// double, and below its negative rounds to zero.
+constexpr std::int64_t kMaxClampedExponent = 100'000;
 
 // A number as a scanner read it: mantissa * 10^exponent, with the sign,
 // where no significant digit was dropped; else the text says the rest.
@@ -48,8 +46,16 @@ struct Decimal {
 // so one multiplication or division rounds correctly). False elsewhere.
 bool exactDecimal(std::uint64_t mantissa, std::int64_t power, bool negative, double& value);
 
+// The magnitude of a record that exactDecimal declines, from its text by
+// fast_float's from_chars (or, in a build without fast_float, the C++
+// runtime's): infinite where it overflows, 0 where it underflows. Where
+// digits were dropped past the kept ones, the number lies in [mantissa,
+// mantissa + 1) * 10^exponent: where both ends round alike, so does it, and
+// the text of its digits, hundreds of them perhaps, is not read.
+double magnitudeOf(const Decimal& d);
+
 // Converts d: mantissa and power by one exact operation where both are exact
-// in a double, 0 for a mantissa of 0, else from_chars on the text. A number
+// in a double, 0 for a mantissa of 0, else by magnitudeOf. A number
 // out of a double's range is 0 where it lies below 1 and no number (false)
 // at 1 or more: kept + exponent tells which, since every such number lies
 // beyond 10^300 or below 10^-300.
@@ -65,15 +71,7 @@ inline bool toDouble(const Decimal& d, double& value) {
             return true;
         }
     }
-    double out = 0;
-    {
-        [[maybe_unused]] const RoundToDouble rounding;
-#if defined(WEEKDAY_FAST_FLOAT)
-        fast_float::from_chars(d.first, d.last, out);  // infinite where it overflows, 0 below
-#else
-        std::from_chars(d.first, d.last, out);  // out left 0 where it is out of range
-#endif
-    }
+    double out = magnitudeOf(d);
     if (out == 0 || out > std::numeric_limits<double>::max()) {
         // 0 where it lies below 1 (it underflowed), no number at 1 or more
         // (it overflowed).

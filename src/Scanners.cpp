@@ -10,10 +10,8 @@ static_assert(!kSpaces[static_cast<unsigned char>(kEndMark)],
 
 namespace {
 
-// Beyond this decimal exponent any number of at most kMaxDigits + 1 digits
-// overflows a double, and below its negative rounds to zero.
-constexpr std::int64_t kMaxClampedExponent = 100'000;
 constexpr std::size_t kMaxClampedExponentChars = sizeof "-100000" - 1;
+static_assert(kMaxClampedExponent == 100'000);
 
 const char* skipZeros(const char* q) {
     while (*q == '0') {

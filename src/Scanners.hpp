@@ -145,8 +145,8 @@ class NumberScanner {
     char keptDigits_[kMaxDigits] = {};  // the first kept_ are the digits
 };
 
-// The digits at the start of a token, as scanShortWhole passed over them:
-// where they end, and their value (which wraps past 19 digits).
+// The digits at the start of a token, as scanShortWhole passed over them,
+// at most kMaxMantissaDigits + 1 of them: where it stopped, and their value.
 struct LeadingDigits {
     const char* end;
     std::uint64_t value;
@@ -215,9 +215,12 @@ inline bool isShortWhole(const char* p, LeadingDigits digits) {
 // buffer's end marks are: a number that runs into it may go on past the
 // text, and is left to the other readers. Tried before scanNumber.
 inline bool scanShortWhole(const char*& p, double& value, LeadingDigits& digits) {
+    // Past kMaxMantissaDigits + 1 digits the number is no short one: the
+    // digits are not passed over further, where there may be hundreds.
+    const char* const most = p + kMaxMantissaDigits + 1;
     const char* q = p;
-    std::uint64_t whole = 0;  // wraps harmlessly past 19 digits
-    for (unsigned digit; (digit = digitValue(*q)) <= 9; ++q) {
+    std::uint64_t whole = 0;
+    for (unsigned digit; q != most && (digit = digitValue(*q)) <= 9; ++q) {
         whole = whole * 10 + digit;
     }
     digits = {q, whole};

@@ -85,28 +85,6 @@ bool toSmall(double x, std::uint64_t& i) {
 // Below it in magnitude, a double's floor converts to a 64-bit integer.
 constexpr double kWhole64Limit = 0x1p63;
 
-// True if x is whole and in (-2^63, 2^63), which i is then set to.
-bool toWhole64(double x, std::int64_t& i) {
-    if (!(std::fabs(x) < kWhole64Limit)) {
-        return false;
-    }
-    i = static_cast<std::int64_t>(x);
-    return static_cast<double>(i) == x;
-}
-
-// True if x is in [0, 2^63), where i is then set to floor(x) modulo the
-// year's period, by an unsigned remainder of a few instructions: for the
-// years that toSmall declines there, whole ones from 2^32 on (10 to 19
-// digits) and those with a fraction. Beside a whole month and day, a
-// fraction of the year never reaches the sum's floor, and is dropped.
-bool toReducedYear(double x, std::uint64_t& i) {
-    if (!(x >= 0 && x < kWhole64Limit)) {
-        return false;
-    }
-    i = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % kYearPeriod;
-    return true;
-}
-
 // i mod n in [0, n).
 template <int n>
 std::uint64_t mod(std::int64_t i) {
@@ -270,10 +248,11 @@ constexpr auto kWeekdayOfSum = [] {
     return weekdays;
 }();
 
-// w for every date that dayOfWeek's common path declines: a month or day
-// that is not whole in [0, 2^32), or a year that is neither that nor in
-// [0, 2^63); numbers of any size and sign, and fractions (0 where one is not
-// finite). Each number is reduced by its period, exactly. Each number x is
+// w for every date that dayOfWeek's common path declines: a month or year
+// that is not whole in [0, 2^32), or a day outside [0, 2^32); numbers of any
+// size and sign, and fractions (0 where one is not finite). Each number is
+// reduced by its period, exactly: below 2^63 in magnitude as a 64-bit
+// integer, beyond as its mantissa and exponent. Each number x is
 // its whole part floor(x) and a fraction in [0, 1); x - trunc(x) is exact
 // where floor(x) - x need not be, so the fractions are worked from
 // r = x - trunc(x) in (-1, 1), which is the fraction less 1 where r < 0.
@@ -282,15 +261,6 @@ constexpr auto kWeekdayOfSum = [] {
 // t to 13 * (m + 1).
 std::int32_t anyDayOfWeek(double month, double day, double year) {
     const bool yearBefore = countFromMarch(month);
-    // Whole numbers below 2^63 in magnitude, most of the rest: reduced as
-    // 64-bit integers.
-    std::int64_t mi = 0;
-    std::int64_t di = 0;
-    std::int64_t yi = 0;
-    if (toWhole64(month, mi) && toWhole64(day, di) && toWhole64(year, yi)) {
-        return weekdayOf(weekdaySum<std::uint64_t>(mod<kMonthPeriod>(mi), 0, mod<kDayPeriod>(di),
-                                                   mod<kYearPeriod>(yi), yearBefore));
-    }
     if (!std::isfinite(month) || !std::isfinite(day) || !std::isfinite(year)) {
         return 0;
     }
@@ -309,18 +279,12 @@ std::int32_t anyDayOfWeek(double month, double day, double year) {
 
 std::int32_t dayOfWeek(double month, double day, double year) {
     std::uint64_t m = 0;
-    std::uint64_t d = 0;
     std::uint64_t y = 0;
-    if (toSmall(month, m)) {
-        if (toSmall(day, d) && (toSmall(year, y) || toReducedYear(year, y))) {
-            return tabledDayOfWeek<std::uint64_t>(m, d, y);
-        }
-        // A day with a fraction, in a date of small whole numbers: the sum's
-        // fraction is the day's, which the floor drops.
-        if (day >= 0 && day < kSmallLimit && toSmall(year, y)) {
-            d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
-            return tabledDayOfWeek<std::uint64_t>(m, d, y);
-        }
+    // A small whole month and year, and a day in [0, 2^32): a fraction of the
+    // day, the sum's only one, the floor drops.
+    if (toSmall(month, m) && toSmall(year, y) && day >= 0 && day < kSmallLimit) {
+        const auto d = static_cast<std::uint64_t>(static_cast<std::int64_t>(day));  // the floor
+        return tabledDayOfWeek<std::uint64_t>(m, d, y);
     }
     return anyDayOfWeek(month, day, year);
 }
