@@ -116,12 +116,14 @@ inline LineMasks sse2Masks(__m128i v) {
 // each number needs there. One row for each key: the leading blank's bit,
 // then the digit bits of the line's first six bytes.
 struct alignas(16) LineShape {
-    std::uint16_t wantDigits;  // the first digit of each number, a month's or day's second
-    std::uint16_t wantSpaces;  // the blanks after the month and the day
-    std::uint8_t monthAt;      // [0, 1]
-    std::uint8_t monthTens;    // 10 for a month of two digits, else 1
-    std::uint8_t monthOnes;    // 1 for a month of two digits, else 0
-    std::uint8_t dayAt;        // [2, 4]
+    // In the low half the digits it needs, the first of each number and a
+    // month's or day's second; in the high half the blanks, after the month
+    // and the day.
+    std::uint32_t want;
+    std::uint8_t monthAt;    // [0, 1]
+    std::uint8_t monthTens;  // 10 for a month of two digits, else 1
+    std::uint8_t monthOnes;  // 1 for a month of two digits, else 0
+    std::uint8_t dayAt;      // [2, 4]
     std::uint8_t dayTens;
     std::uint8_t dayOnes;
     std::uint8_t yearAt;   // [4, 7]
@@ -159,10 +161,10 @@ constexpr auto kLineShapes = [] {
         const unsigned day2 = digits >> (dayAt + 1) & 1;
         const unsigned yearAt = placesOf(lead, month2, day2).yearAt;
         LineShape& shape = shapes[key];
-        shape.wantDigits = static_cast<std::uint16_t>(
-            1U << lead | month2 << (lead + 1) | 1U << dayAt | day2 << (dayAt + 1) | 1U << yearAt);
-        shape.wantSpaces =
-            static_cast<std::uint16_t>(1U << (lead + 1 + month2) | 1U << (dayAt + 1 + day2));
+        const unsigned wantDigits =
+            1U << lead | month2 << (lead + 1) | 1U << dayAt | day2 << (dayAt + 1) | 1U << yearAt;
+        const unsigned wantSpaces = 1U << (lead + 1 + month2) | 1U << (dayAt + 1 + day2);
+        shape.want = wantDigits | wantSpaces << kLineBytes;
         shape.monthAt = static_cast<std::uint8_t>(lead);
         shape.monthTens = static_cast<std::uint8_t>(month2 != 0 ? 10 : 1);
         shape.monthOnes = static_cast<std::uint8_t>(month2);
@@ -313,9 +315,9 @@ inline unsigned runAt(std::uint64_t digits, unsigned at) {
 // kLineBytes, by a table.
 inline const LineShape* shortShape(LineMasks m) {
     const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
-    const bool fits = (m.digits & shape.wantDigits) == shape.wantDigits &&
-                      (m.spaces & shape.wantSpaces) == shape.wantSpaces;
-    return fits ? &shape : nullptr;
+    // Both halves in one comparison.
+    const std::uint32_t both = m.digits | m.spaces << kLineBytes;
+    return (both & shape.want) == shape.want ? &shape : nullptr;
 }
 
 // The month and the day of a line at p of `shape`, in the form given.

@@ -52,7 +52,7 @@ template <LineForm form>
     std::uint8_t* const ws = dates.weekdays.data();
     std::size_t n = 0;
     const auto take = [&](const CommonLine& line) {
-        if (!answerAt(line.end) || isNo(line.end[1])) {
+        if (!answerAfterLine(line.end) || isNo(line.end[1])) {
             stopped = line;
             return false;
         }

@@ -64,6 +64,10 @@ class DateReader {
         // The end marks are no space, so none of them is taken for one.
         return isSpace(p[0]) && !isSpace(p[1]) && isSpace(p[2]);
     }
+    // The same after a common line's end, a byte of white space already.
+    static bool answerAfterLine(const char* end) {
+        return !isSpace(end[1]) && isSpace(end[2]);
+    }
     template <LineForm form>
     static const char* runIn(const char* p, Dates& dates, CommonLine& stopped);
     // The run at the bytes read, if any: their count. `stopped` is set to
