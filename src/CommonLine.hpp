@@ -18,6 +18,7 @@
 
 #include "InputBuffer.hpp"
 #include "Scanners.hpp"
+#include "Weekday.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,8 +49,9 @@ LineForm programLineForm();
 struct CommonLine {
     std::uint32_t month;  // [0, 10^9), as is day
     std::uint32_t day;
-    std::uint64_t year;  // [0, 10^19), rounded to a double as the grammar's reading rounds it
-    const char* end;     // the byte of white space after the year
+    std::uint64_t year;     // [0, 10^19), rounded to a double as the grammar's reading rounds it
+    std::uint32_t year400;  // the year's remainder by 400, for its weekday
+    const char* end;        // the byte of white space after the year
 };
 
 namespace line_detail {
@@ -226,11 +228,11 @@ inline __m128i multiplyAddBytes(__m128i unsignedBytes, __m128i signedBytes) {
     return unsignedBytes;
 }
 
-// The three numbers of the ssse3 form: the digits gathered into their
-// places by the row for the shape and a year of `yearLength` digits, [1,
-// 8], then tens and ones summed in 16 bits, hundreds in 32 and ten
-// thousands by three multiply-adds, where the other forms take a dozen
-// multiplications.
+// The three numbers of the ssse3 form, and the year's remainder by 400:
+// the digits gathered into their places by the row for the shape and a year
+// of `yearLength` digits, [1, 8], then tens and ones summed in 16 bits, the
+// year's hundreds in 32 and ten thousands by two more multiply-adds, where
+// the other forms take a dozen multiplications.
 inline __m128i gatheredPairs(__m128i v, const LineShape& shape, std::uint32_t yearLength) {
     const __m128i digits = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const __m128i gathered =
@@ -243,14 +245,18 @@ inline __m128i gatheredPairs(__m128i v, const LineShape& shape, std::uint32_t ye
 inline void gatherNumbers(__m128i v, const LineShape& shape, std::uint32_t yearLength,
                           CommonLine& line) {
     const __m128i pairs = gatheredPairs(v, shape, yearLength);
-    // The year's first and last four digits, the month, the day, in 32 bits
-    // each; then in 16 bits, the year whole by one more multiply-add.
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 1, 0, 1, 0));
-    const __m128i packed = _mm_packs_epi32(fours, fours);
-    const __m128i numbers = _mm_madd_epi16(packed, _mm_setr_epi16(10'000, 1, 1, 0, 0, 0, 0, 1));
-    line.year = static_cast<std::uint32_t>(_mm_cvtsi128_si32(numbers));  // below 10^8
-    line.month = static_cast<std::uint32_t>(_mm_extract_epi16(numbers, 2));
-    line.day = static_cast<std::uint32_t>(_mm_extract_epi16(numbers, 6));
+    line.month = static_cast<std::uint32_t>(_mm_extract_epi16(pairs, 4));
+    line.day = static_cast<std::uint32_t>(_mm_extract_epi16(pairs, 6));
+    // The year's remainder by 400 from its last four digits, 10^4 being a
+    // multiple of 400: their hundreds' remainder by 4, then their last two.
+    line.year400 = (static_cast<std::uint32_t>(_mm_extract_epi16(pairs, 2)) & 3) * 100 +
+                   static_cast<std::uint32_t>(_mm_extract_epi16(pairs, 3));
+    // The year whole, which the weekday does not need: its first and last
+    // four digits in 32 bits, then in 16 bits by one more multiply-add.
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 0, 0, 0, 0));
+    const __m128i year =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10'000, 1, 0, 0, 0, 0, 0, 0));
+    line.year = static_cast<std::uint32_t>(_mm_cvtsi128_si32(year));  // below 10^8
 }
 #endif
 
@@ -363,6 +369,7 @@ bool scanShortLine(const char* p, LineMasks m, const LineShape& shape, CommonLin
     // The year's digits in the high bytes, after zeros for the places it
     // lacks.
     line.year = eightDigitsValue(eightBytes(p + shape.yearAt) << (8 * (8 - yearLength)));
+    line.year400 = yearMod400(line.year);
     return true;
 }
 
@@ -427,6 +434,7 @@ bool scanLongYearLine(const char* p, LineMasks m, const LineShape& shape, Common
     readShortNumbers<form>(p, shape, line);
     line.year = nearestDouble(wholeIn<form>(p, static_cast<std::ptrdiff_t>(yearEnd),
                                             yearLength));  // as a double holds it
+    line.year400 = yearMod400(line.year);
     line.end = p + yearEnd;
     return true;
 }
@@ -457,6 +465,7 @@ inline bool scanWideLine(const char* p, WideMasks m, CommonLine& line) {
         wholeBefore(p, static_cast<std::ptrdiff_t>(yearAt) - 1, dayLength));
     line.year = nearestDouble(
         wholeBefore(p, static_cast<std::ptrdiff_t>(yearEnd), yearLength));  // as a double holds it
+    line.year400 = yearMod400(line.year);
     line.end = p + yearEnd;
     return true;
 }

@@ -96,6 +96,7 @@ void expectAsItsRulesSay(const std::string& text) {
             EXPECT_EQ(line.month, expected->month) << nameOf(form) << " \"" << text << '"';
             EXPECT_EQ(line.day, expected->day) << nameOf(form) << " \"" << text << '"';
             EXPECT_EQ(line.year, expected->year) << nameOf(form) << " \"" << text << '"';
+            EXPECT_EQ(line.year400, expected->year % 400) << nameOf(form) << " \"" << text << '"';
             EXPECT_EQ(line.end - block.text(), static_cast<std::ptrdiff_t>(expected->end))
                 << nameOf(form) << " \"" << text << '"';
         }

@@ -16,7 +16,7 @@ DateRead DateReader::date(Dates& dates) {
         if (line.end != nullptr) {
             input_.take(line.end);  // the year's white space stays, for answer()
             dates.weekdays[0] =
-                static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
+                static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year400));
             return DateRead::read;
         }
         lines_ = false;
@@ -48,15 +48,14 @@ DateRead DateReader::date(Dates& dates) {
 
 // Flattened: the reader and the weekday inline in the loop.
 template <LineForm form>
-[[gnu::flatten]] const char* DateReader::runIn(const char* p, Dates& dates, CommonLine& stopped) {
+[[gnu::flatten]] const char* DateReader::runLines(const char* p, Dates& dates) {
     std::uint8_t* const ws = dates.weekdays.data();
     std::size_t n = 0;
     const auto take = [&](const CommonLine& line) {
-        if (!answerAfterLine(line.end) || isNo(line.end[1])) {
-            stopped = line;
+        if (!moreAfterLine(line.end)) {
             return false;
         }
-        ws[n] = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year));
+        ws[n] = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year400));
         p = line.end + 3;
         return true;
     };
@@ -69,19 +68,27 @@ template <LineForm form>
     return p;
 }
 
+template <LineForm form>
+void DateReader::runIn(Dates& dates, CommonLine& stopped) {
+    const char* const p = runLines<form>(input_.next(), dates);
+    input_.take(p);
+    if (dates.count == 0) {
+        stopped = scanCommonLine<form>(p);  // once a run, out of its loop
+    }
+}
+
 std::size_t DateReader::run(Dates& dates, CommonLine& stopped) {
-    const char* const p = input_.next();
     switch (form_) {
 #if defined(__SSE2__)
         case LineForm::ssse3:
-            input_.take(runIn<LineForm::ssse3>(p, dates, stopped));
+            runIn<LineForm::ssse3>(dates, stopped);
             break;
         case LineForm::sse2:
-            input_.take(runIn<LineForm::sse2>(p, dates, stopped));
+            runIn<LineForm::sse2>(dates, stopped);
             break;
 #endif
         default:
-            input_.take(runIn<LineForm::portable>(p, dates, stopped));
+            runIn<LineForm::portable>(dates, stopped);
             break;
     }
     return dates.count;

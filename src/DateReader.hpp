@@ -64,15 +64,27 @@ class DateReader {
         // The end marks are no space, so none of them is taken for one.
         return isSpace(p[0]) && !isSpace(p[1]) && isSpace(p[2]);
     }
-    // The same after a common line's end, a byte of white space already.
-    static bool answerAfterLine(const char* end) {
-        return !isSpace(end[1]) && isSpace(end[2]);
+    // After a common line's end, a byte of white space already: an answer
+    // at hand that asks for another date, neither white space nor "n" or
+    // "N", then white space; each byte by one table row.
+    static bool moreAfterLine(const char* end) {
+        return kMore[static_cast<unsigned char>(end[1])] && isSpace(end[2]);
     }
+    static constexpr auto kMore = [] {
+        std::array<bool, 256> more{};
+        for (std::size_t c = 0; c < more.size(); ++c) {
+            more[c] = !kSpaces[c] && c != 'n' && c != 'N';
+        }
+        return more;
+    }();
+    // The run at p: where it ends.
     template <LineForm form>
-    static const char* runIn(const char* p, Dates& dates, CommonLine& stopped);
-    // The run at the bytes read, if any: their count. `stopped` is set to
-    // the common line it stopped at, where it stopped at one, whose answer
-    // is not at hand or is "n"; its end stays null where it did not.
+    static const char* runLines(const char* p, Dates& dates);
+    template <LineForm form>
+    void runIn(Dates& dates, CommonLine& stopped);
+    // The run at the bytes read, if any: their count. Where there is none,
+    // `stopped` is set to the common line there, whose answer is not at
+    // hand or is "n", read again, its end null where there is none.
     std::size_t run(Dates& dates, CommonLine& stopped);
     Answer anyAnswer();
 

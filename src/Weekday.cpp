@@ -183,20 +183,6 @@ int floorOf13Times(double r) {
     return b.negative ? -magnitude - fraction : magnitude;  // [-13, 12]
 }
 
-// year mod 400, by multiplications, with no division instruction: on a
-// 64-bit processor in 64 bits; elsewhere in 32-bit remainders, as 2^32 = 96
-// (mod 400), where a 64-bit one would be a library call.
-constexpr std::uint32_t yearMod400(std::uint64_t year) {
-    if constexpr (sizeof(std::uintptr_t) >= sizeof year) {
-        return static_cast<std::uint32_t>(year % kYearPeriod);
-    }
-    const auto low = static_cast<std::uint32_t>(year) % kYearPeriod;
-    const auto high = static_cast<std::uint32_t>(year >> 32);
-    return high == 0 ? low : (high % kYearPeriod * 96 + low) % kYearPeriod;
-}
-static_assert(yearMod400(9'999'999'999'999'999'999U) == 9'999'999'999'999'999'999U % 400);
-static_assert(yearMod400((std::uint64_t{1} << 32) + 7) == ((std::uint64_t{1} << 32) + 7) % 400);
-
 // The months with a row of their own: every month of the year, 13 and 14
 // among them.
 constexpr std::uint32_t kRowMonths = 16;
@@ -289,10 +275,10 @@ std::int32_t dayOfWeek(double month, double day, double year) {
     return anyDayOfWeek(month, day, year);
 }
 
-std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year) {
+std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year400) {
     if (month < kRowMonths && day < kShortDayLimit) {
         // Two table rows, no remainder by 7.
-        return kWeekdayOfSum[kMonthYearTerms[month][yearMod400(year)] + day];
+        return kWeekdayOfSum[kMonthYearTerms[month][year400] + day];
     }
-    return tabledDayOfWeek<std::uint32_t>(month, day, year);  // the sum below 10^9 + 12
+    return tabledDayOfWeek<std::uint32_t>(month, day, year400);  // the sum below 10^9 + 12
 }

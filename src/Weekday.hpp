@@ -15,9 +15,24 @@
 // NaN give 0.
 std::int32_t dayOfWeek(double month, double day, double year);
 // dayOfWeek of whole numbers that a double holds exactly, the month and the
-// day below 10^9, with no round trip through a double: the same w as
-// dayOfWeek of their doubles.
-std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint64_t year);
+// day below 10^9, the year given by its remainder by 400 (yearMod400), with
+// no round trip through a double: the same w as dayOfWeek of their doubles.
+std::int32_t wholeDayOfWeek(std::uint32_t month, std::uint32_t day, std::uint32_t year400);
+
+// year mod 400, by multiplications, with no division instruction: on a
+// 64-bit processor in 64 bits; elsewhere in 32-bit remainders, as 2^32 = 96
+// (mod 400), where a 64-bit one would be a library call.
+constexpr std::uint32_t yearMod400(std::uint64_t year) {
+    constexpr std::uint32_t kPeriod = 400;
+    if constexpr (sizeof(std::uintptr_t) >= sizeof year) {
+        return static_cast<std::uint32_t>(year % kPeriod);
+    }
+    const auto low = static_cast<std::uint32_t>(year) % kPeriod;
+    const auto high = static_cast<std::uint32_t>(year >> 32);
+    return high == 0 ? low : (high % kPeriod * 96 + low) % kPeriod;
+}
+static_assert(yearMod400(9'999'999'999'999'999'999U) == 9'999'999'999'999'999'999U % 400);
+static_assert(yearMod400((std::uint64_t{1} << 32) + 7) == ((std::uint64_t{1} << 32) + 7) % 400);
 
 // "Monday" ... "Sunday" for w in [1, 7]; empty for any other w.
 constexpr std::string_view dayName(std::int32_t w) {

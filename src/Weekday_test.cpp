@@ -381,7 +381,7 @@ TEST(WholeDayOfWeek, EveryMonthAndDayOfTheTablesMatchesTheSumInDoubles) {
         for (std::uint32_t d = 0; d < 128; ++d) {
             for (const std::uint32_t y0 : {0U, 99'999'200U}) {
                 for (std::uint32_t y = y0; y < y0 + 800; ++y) {
-                    ASSERT_EQ(wholeDayOfWeek(m, d, y),
+                    ASSERT_EQ(wholeDayOfWeek(m, d, yearMod400(y)),
                               dayOfWeekInDoubles(m, d, static_cast<double>(y)))
                         << m << ' ' << d << ' ' << y;
                 }
@@ -399,7 +399,8 @@ TEST(WholeDayOfWeek, EveryTabledMonthAndReducedYearMatchesExactReferences) {
     for (std::uint32_t m = 0; m < 140; ++m) {
         for (const std::uint32_t d : days) {
             for (std::uint64_t y = 0; y < 800; ++y) {
-                ASSERT_EQ(wholeDayOfWeek(m, d, y), dayOfWeekInDoubles(m, d, static_cast<double>(y)))
+                ASSERT_EQ(wholeDayOfWeek(m, d, yearMod400(y)),
+                          dayOfWeekInDoubles(m, d, static_cast<double>(y)))
                     << m << ' ' << d << ' ' << y;
             }
         }
@@ -415,7 +416,8 @@ TEST(WholeDayOfWeek, EveryTabledMonthAndReducedYearMatchesExactReferences) {
                 const Exact date =
                     daysFromCivil(Exact::ofWhole(static_cast<double>(y)), month1To12, 1) + d - 1;
                 const auto expected = static_cast<std::int32_t>(floorMod(date + 3, 7) + 1);
-                ASSERT_EQ(wholeDayOfWeek(m, d, y), expected) << m << ' ' << d << ' ' << y;
+                ASSERT_EQ(wholeDayOfWeek(m, d, yearMod400(y)), expected)
+                    << m << ' ' << d << ' ' << y;
                 ASSERT_EQ(dayOfWeek(m, d, static_cast<double>(y)), expected);
             }
         }
