@@ -497,8 +497,15 @@ template <LineForm form>
 // every load.
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, OnLine onLine) {
+    return scanCommonLine<form>(p, line_detail::masksAt<form>(p), onLine);
+}
+
+// The same, given the masks of the kLineBytes bytes at p, m.digits with no
+// bit past them (those of m.spaces past them must be the bytes' own).
+template <LineForm form, typename OnLine>
+[[gnu::always_inline]] inline bool scanCommonLine(const char* p, line_detail::LineMasks m,
+                                                  OnLine onLine) {
     using namespace line_detail;
-    const LineMasks m = masksAt<form>(p);
     CommonLine line;
     if (const LineShape* const shape = shortShape(m)) {
         if (scanShortLine<form>(p, m, *shape, line)) {

@@ -59,6 +59,26 @@ template <LineForm form>
         p = line.end + 3;
         return true;
     };
+    // Two lines at a time from the masks of the 2 * kLineBytes bytes at the
+    // first: the second's from them too, where it starts within the first
+    // kLineBytes, so that its place and its end come from the same loads.
+    while (n + 2 <= dates.weekdays.size()) {
+        const char* const first = p;
+        const line_detail::LineMasks low = line_detail::masksAt<form>(first);
+        const line_detail::LineMasks high = line_detail::masksAt<form>(first + kLineBytes);
+        if (!scanCommonLine<form>(first, low, take)) {
+            break;
+        }
+        ++n;
+        const auto at = static_cast<unsigned>(p - first);
+        const bool shifted = at <= kLineBytes;
+        const line_detail::LineMasks next{((low.digits | high.digits << kLineBytes) >> at) & 0xFFFF,
+                                          (low.spaces | high.spaces << kLineBytes) >> at};
+        if (!(shifted ? scanCommonLine<form>(p, next, take) : scanCommonLine<form>(p, take))) {
+            break;
+        }
+        ++n;
+    }
     for (; n < dates.weekdays.size(); ++n) {
         if (!scanCommonLine<form>(p, take)) {
             break;

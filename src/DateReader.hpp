@@ -27,6 +27,16 @@ struct Dates {
     std::size_t count;  // [1, kMostInRun]
 };
 
+// The bytes that, alone between white space, are an answer that asks for
+// another date: neither white space nor "n" or "N".
+inline constexpr auto kAsksForMore = [] {
+    std::array<bool, 256> more{};
+    for (unsigned c = 0; c < 256; ++c) {
+        more[c] = !kSpaces[c] && c != 'n' && c != 'N';
+    }
+    return more;
+}();
+
 enum class Answer { no, other, ended };  // ended: the input ended or failed first
 
 class DateReader {
@@ -65,18 +75,12 @@ class DateReader {
         return isSpace(p[0]) && !isSpace(p[1]) && isSpace(p[2]);
     }
     // After a common line's end, a byte of white space already: an answer
-    // at hand that asks for another date, neither white space nor "n" or
-    // "N", then white space; each byte by one table row.
+    // at hand that asks for another date, then white space, each byte by one
+    // table row.
     static bool moreAfterLine(const char* end) {
-        return kMore[static_cast<unsigned char>(end[1])] && isSpace(end[2]);
+        return kAsksForMore[static_cast<unsigned char>(end[1])] && isSpace(end[2]);
     }
-    static constexpr auto kMore = [] {
-        std::array<bool, 256> more{};
-        for (std::size_t c = 0; c < more.size(); ++c) {
-            more[c] = !kSpaces[c] && c != 'n' && c != 'N';
-        }
-        return more;
-    }();
+
     // The run at p: where it ends.
     template <LineForm form>
     static const char* runLines(const char* p, Dates& dates);
