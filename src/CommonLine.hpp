@@ -39,11 +39,19 @@ constexpr unsigned kMaxLineYearDigits = 19;
 
 enum class LineForm { portable, sse2, ssse3 };
 
-// The fastest form this processor runs: SSSE3 where it has it.
-LineForm fastestLineForm();
-// The form the program reads in: fastestLineForm(), or in a build of the
-// program for the tests, the form that WEEKDAY_LINE_FORM names.
-LineForm programLineForm();
+// The forms this processor runs fastest, read once: the common line's
+// reader's, SSSE3 where it has it; and whether the output copies its
+// replies with 32-byte stores, where it has AVX2 and the system keeps those
+// registers.
+struct Forms {
+    LineForm line;
+    bool wideStores;
+};
+Forms fastestForms();
+// The forms the program runs: fastestForms(), or in a build of the program
+// for the tests, the line form that WEEKDAY_LINE_FORM names, with 16-byte
+// stores.
+Forms programForms();
 
 // The numbers of a common line, and where its year ends.
 struct CommonLine {

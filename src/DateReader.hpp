@@ -42,7 +42,7 @@ enum class Answer { no, other, ended };  // ended: the input ended or failed fir
 class DateReader {
   public:
     // Reads from `input`, the common line in the form given.
-    explicit DateReader(InputBuffer& input, LineForm form = programLineForm())
+    explicit DateReader(InputBuffer& input, LineForm form = programForms().line)
         : input_(input), form_(form) {}
 
     // Reads the next date, or where the bytes read hold them, a run of

@@ -48,9 +48,10 @@ static_assert(sizeof "Wednesday\n" - 1 + kAgainPrompt.size() + kDatePrompt.size(
 }  // namespace
 
 int main() {
-    Output output(platform::kStandardOutput);
+    const Forms forms = programForms();
+    Output output(platform::kStandardOutput, kOutputCapacity, forms.wideStores);
     InputBuffer input(platform::kStandardInput, output);
-    DateReader reader(input);
+    DateReader reader(input, forms.line);
     int status = 0;
     output.write(kDatePrompt);
     Dates dates{};

@@ -5,10 +5,11 @@
 
 #include "Platform.hpp"
 
-Output::Output(int fd, std::size_t capacity)
+Output::Output(int fd, std::size_t capacity, bool wideStores)
     : fd_(fd),
       capacity_(std::max(capacity, Piece::kSize)),
-      buffer_(new char[capacity_ + Piece::kSize]) {}
+      buffer_(new char[capacity_ + sizeof(Piece)]),
+      wideStores_(wideStores) {}
 
 void Output::writeLong(std::string_view text) {
     while (!text.empty()) {

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "CommonLine.hpp"
 #include "TestDescriptors.hpp"
 
 namespace {
@@ -49,6 +54,43 @@ TEST(Output, KeepsEveryTextWholeAtEveryFillOfItsBuffer) {
                 ASSERT_EQ(file.contents(), expected)
                     << length << " bytes after " << fill << " of " << capacity;
             }
+        }
+    }
+}
+
+TEST(Output, WritesEachPieceOfARunWithEitherStoresAfterEveryFill) {
+    // Pieces of every length a reply has and of the most, after every fill
+    // of a buffer that takes a few, so that each lands before, across and
+    // after its end; with 16-byte stores, and with 32-byte ones where the
+    // processor has them.
+    std::array<Piece, 3> pieces;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::size_t size = k == 2 ? Piece::kSize : 95 + 6 * k;
+        for (std::size_t i = 0; i < size; ++i) {
+            pieces[k].bytes[i] = static_cast<char>('a' + (i + k) % 26);
+        }
+        pieces[k].size = size;
+    }
+    const std::uint8_t indexes[] = {0, 2, 1, 1, 0, 2, 2, 1};
+    std::vector<bool> forms = {false};
+    if (fastestForms().wideStores) {
+        forms.push_back(true);
+    }
+    const std::size_t capacity = 3 * Piece::kSize + 5;
+    for (const bool wide : forms) {
+        for (std::size_t fill = 0; fill <= capacity; ++fill) {
+            TextFile file("");
+            Output output(file.fd(), capacity, wide);
+            const std::string before(fill, '.');
+            output.write(before);
+            output.writeEach(pieces, indexes, std::size(indexes));
+            output.write("!");
+            output.flush();
+            std::string expected = before;
+            for (const std::uint8_t i : indexes) {
+                expected.append(pieces[i].bytes.data(), pieces[i].size);
+            }
+            ASSERT_EQ(file.contents(), expected + "!") << fill << (wide ? ", wide" : "");
         }
     }
 }

@@ -95,7 +95,7 @@ inline std::vector<LineForm> lineFormsHere() {
     std::vector<LineForm> forms = {LineForm::portable};
 #if defined(__SSE2__)
     forms.push_back(LineForm::sse2);
-    if (fastestLineForm() == LineForm::ssse3) {
+    if (fastestForms().line == LineForm::ssse3) {
         forms.push_back(LineForm::ssse3);
     }
 #endif
@@ -197,7 +197,7 @@ inline Trace inputTrace(const std::string& text, std::size_t capacity) {
 // answer. The program's own reader of the dialogue, DateReader: each date
 // of a run with its answer, or a date and then its answer.
 inline Trace dialogueTrace(const std::string& text, std::size_t capacity,
-                           LineForm form = fastestLineForm()) {
+                           LineForm form = fastestForms().line) {
     TextFile file(text);
     Output output(-1, 1);  // never written: the input is a file
     InputBuffer input(file.fd(), output, capacity);
