@@ -72,8 +72,13 @@ template <LineForm form>
         ++n;
         const auto at = static_cast<unsigned>(p - first);
         const bool shifted = at <= kLineBytes;
-        const line_detail::LineMasks next{((low.digits | high.digits << kLineBytes) >> at) & 0xFFFF,
-                                          (low.spaces | high.spaces << kLineBytes) >> at};
+        // In 64 bits, where a long first line puts `at` past 32; read only
+        // where it is within kLineBytes.
+        static_assert(kWideLineBytes + 3 <= 64);
+        const std::uint64_t digits = low.digits | std::uint64_t{high.digits} << kLineBytes;
+        const std::uint64_t spaces = low.spaces | std::uint64_t{high.spaces} << kLineBytes;
+        const line_detail::LineMasks next{static_cast<std::uint32_t>(digits >> at) & 0xFFFF,
+                                          static_cast<std::uint32_t>(spaces >> at)};
         if (!(shifted ? scanCommonLine<form>(p, next, take) : scanCommonLine<form>(p, take))) {
             break;
         }
