@@ -9,7 +9,7 @@
 //   operations after the line before's, not from the line before's parse;
 // - each line's numbers from one 16-byte load: the mask of its separators,
 //   one byte shuffle and one multiply-add;
-// - its weekday from two table rows, of month and year, then of the day;
+// - its reply from two table rows, of month and year, then of the day;
 // - its reply copied as one 128-byte block of four 32-byte stores (AVX2).
 // Exits 77, writing nothing, on a processor without AVX2.
 #include <immintrin.h>
@@ -126,9 +126,9 @@ int main() {
     const std::array<Reply, 7> replies = makeReplies();
     const auto terms = makeTerms();
     const std::array<Shuffle, 16> shuffles = makeShuffles();
-    std::array<std::uint8_t, 7 + 31> weekdays{};  // of a term and a day, their sum mod 7
-    for (std::size_t z = 0; z < weekdays.size(); ++z) {
-        weekdays[z] = static_cast<std::uint8_t>(z % 7);
+    std::array<const Reply*, 7 + 31> repliesOfSum{};  // of a term and a day: their sum's reply
+    for (std::size_t z = 0; z < repliesOfSum.size(); ++z) {
+        repliesOfSum[z] = &replies[z % 7];
     }
     std::memcpy(output.data(), kDatePrompt.data(), kDatePrompt.size());
     char* out = output.data() + kDatePrompt.size();
@@ -192,7 +192,7 @@ int main() {
         const std::size_t day = numbers >> 16 & 0xFFFF;
         // The year's remainder by 400 from its hundreds' remainder by 4.
         const std::size_t yearMod400 = (numbers >> 32 & 3) * 100 + (numbers >> 48);
-        const Reply& reply = replies[weekdays[terms[month][yearMod400] + day]];
+        const Reply& reply = *repliesOfSum[terms[month][yearMod400] + day];
         for (std::size_t i = 0; i < reply.bytes.size(); i += 32) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                                 load32(reply.bytes.data() + i));
