@@ -8,7 +8,7 @@
 Output::Output(int fd, std::size_t capacity, bool wideStores)
     : fd_(fd),
       capacity_(std::max(capacity, Piece::kSize)),
-      buffer_(new char[capacity_ + sizeof(Piece)]),
+      buffer_(new char[capacity_ + Piece::kSize]),
       wideStores_(wideStores) {}
 
 void Output::writeLong(std::string_view text) {

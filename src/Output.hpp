@@ -11,20 +11,15 @@
 #include <memory>
 #include <string_view>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 constexpr std::size_t kOutputCapacity = std::size_t{256} * 1024;
 
-// A text of at most kSize bytes, kept in a block of 128 bytes, so that it
+// A text of at most kSize bytes, kept in a block of kSize bytes, so that it
 // is copied whole with no call and no loop over its length.
 struct alignas(128) Piece {
     static constexpr std::size_t kSize = 112;
     std::array<char, kSize> bytes{};
     std::size_t size = 0;  // [0, kSize]
 };
-static_assert(sizeof(Piece) == 128);
 
 class Output {
   public:
@@ -60,21 +55,7 @@ class Output {
             return;
         }
 #endif
-        char* const buffer = buffer_.get();
-        char* const last = buffer + capacity_ - Piece::kSize;  // the last place a piece fits
-        char* out = buffer + size_;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Piece& piece = pieces[indexes[i]];
-            if (out > last) {
-                size_ = static_cast<std::size_t>(out - buffer);
-                writeLong({piece.bytes.data(), piece.size});
-                out = buffer + size_;
-                continue;
-            }
-            std::memcpy(out, piece.bytes.data(), Piece::kSize);
-            out += piece.size;
-        }
-        size_ = static_cast<std::size_t>(out - buffer);
+        writeEachAs<false>(pieces, indexes, count);
     }
     // Writes the piece but for its last `held` bytes, which stay after what
     // is written, a flush moving them along, until release() writes them;
@@ -105,12 +86,11 @@ class Output {
     }
 
   private:
-#if defined(__x86_64__)
-    // writeEach with AVX2: each piece as its whole block of 128 bytes, four
-    // 32-byte stores, into the room after the capacity where need be.
-    template <std::size_t n>
-    [[gnu::target("avx2")]] void writeEachWide(const std::array<Piece, n>& pieces,
-                                               const std::uint8_t* indexes, std::size_t count) {
+    // writeEach, each piece's block copied in 32-byte moves where `wide`,
+    // else in 16-byte ones.
+    template <bool wide, std::size_t n>
+    [[gnu::always_inline]] void writeEachAs(const std::array<Piece, n>& pieces,
+                                            const std::uint8_t* indexes, std::size_t count) {
         char* const buffer = buffer_.get();
         char* const last = buffer + capacity_ - Piece::kSize;  // the last place a piece fits
         char* out = buffer + size_;
@@ -122,14 +102,36 @@ class Output {
                 out = buffer + size_;
                 continue;
             }
-            const auto* const from = reinterpret_cast<const __m256i*>(&piece);
-            auto* const to = reinterpret_cast<__m256i*>(out);
-            for (std::size_t k = 0; k < sizeof piece / sizeof *from; ++k) {
-                _mm256_storeu_si256(to + k, _mm256_load_si256(from + k));
+            if constexpr (wide) {
+                // Through 32-byte vectors, which a copy of the block alone
+                // would not use; three and the last 16 bytes.
+                using Wide = char __attribute__((vector_size(32)));
+                using Narrow = char __attribute__((vector_size(16)));
+                static_assert(Piece::kSize == 3 * sizeof(Wide) + sizeof(Narrow));
+                for (std::size_t k = 0; k < 3; ++k) {
+                    move<Wide>(out + sizeof(Wide) * k, piece.bytes.data() + sizeof(Wide) * k);
+                }
+                move<Narrow>(out + 3 * sizeof(Wide), piece.bytes.data() + 3 * sizeof(Wide));
+            } else {
+                std::memcpy(out, piece.bytes.data(), Piece::kSize);
             }
             out += piece.size;
         }
         size_ = static_cast<std::size_t>(out - buffer);
+    }
+    // The bytes of one Block from `from` to `to`, as one load and one store.
+    template <typename Block>
+    [[gnu::always_inline]] static void move(char* to, const char* from) {
+        Block block;
+        std::memcpy(&block, from, sizeof block);
+        std::memcpy(to, &block, sizeof block);
+    }
+#if defined(__x86_64__)
+    // writeEachAs<true> built for AVX2, its moves 32-byte stores.
+    template <std::size_t n>
+    [[gnu::target("avx2")]] void writeEachWide(const std::array<Piece, n>& pieces,
+                                               const std::uint8_t* indexes, std::size_t count) {
+        writeEachAs<true>(pieces, indexes, count);
     }
 #endif
     [[gnu::noinline]] void writeLong(std::string_view text);
@@ -138,8 +140,8 @@ class Output {
 
     int fd_;
     std::size_t capacity_;  // at least Piece::kSize, so that what a release spills fits it
-    // capacity_ bytes, and sizeof(Piece) after them, past which no held
-    // bytes lie and no piece's block is copied.
+    // capacity_ bytes, and Piece::kSize after them, past which no held bytes
+    // lie.
     std::unique_ptr<char[]> buffer_;
     std::size_t size_ = 0;
     std::size_t held_ = 0;  // the bytes after size_ that the last writeHolding held
