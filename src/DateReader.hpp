@@ -27,12 +27,16 @@ struct Dates {
     std::size_t count;  // [1, kMostInRun]
 };
 
+// The answers that end the dialogue, "n" and "N".
+constexpr bool isNo(char c) {
+    return c == 'n' || c == 'N';
+}
 // The bytes that, alone between white space, are an answer that asks for
-// another date: neither white space nor "n" or "N".
+// another date: neither white space nor isNo.
 inline constexpr auto kAsksForMore = [] {
     std::array<bool, 256> more{};
     for (unsigned c = 0; c < 256; ++c) {
-        more[c] = !kSpaces[c] && c != 'n' && c != 'N';
+        more[c] = !kSpaces[c] && !isNo(static_cast<char>(c));
     }
     return more;
 }();
@@ -65,9 +69,6 @@ class DateReader {
     }
 
   private:
-    static bool isNo(char c) {
-        return c == 'n' || c == 'N';
-    }
     // The answer at p, where it is one byte of white space, a byte and one
     // byte of white space.
     static bool answerAt(const char* p) {
