@@ -123,6 +123,7 @@ class Output {
     template <typename Block>
     [[gnu::always_inline]] static void move(char* to, const char* from) {
         Block block;
+        // cppcheck-suppress memsetClass ; a vector of bytes, which cppcheck takes for a class
         std::memcpy(&block, from, sizeof block);
         std::memcpy(to, &block, sizeof block);
     }
