@@ -25,7 +25,7 @@ program's peak memory (GNU time's maximum resident set) on sessions of 10
 and of 10 * DATES dates.
 
 Usage: Throughput_bench.py WEEKDAY BASELINE [FLOOR] [DATES]  (no floor row
-without FLOOR, or where the processor has no AVX2)"""
+without FLOOR, or where the processor has no AVX2 or BMI1)"""
 
 import datetime
 import os
@@ -150,7 +150,7 @@ def main():
             with open(path("session"), "rb") as stdin, open(path("out.floor"), "wb") as stdout:
                 status = subprocess.run([floor], stdin=stdin, stdout=stdout).returncode
             if status == 77:
-                floor = None  # no AVX2 here
+                floor = None  # no AVX2 or BMI1 here
             elif status != 0 or open(path("out.floor"), "rb").read() != expected:
                 sys.exit("the floor's output differs from the program's")
         if floor is not None:
