@@ -20,6 +20,7 @@
 #include <immintrin.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,9 +61,7 @@ void makeReplies() {
     for (std::size_t w = 0; w < 7; ++w) {
         char* out = replies[w].bytes;
         for (const char* part : {names[w], "\n", kAgainPrompt, kDatePrompt}) {
-            const std::size_t size = std::strlen(part);
-            std::memcpy(out, part, size);
-            out += size;
+            out = std::copy_n(part, std::strlen(part), out);
         }
         replySizes[w] = static_cast<std::size_t>(out - replies[w].bytes);
     }
@@ -137,7 +136,7 @@ __m256i load32(const void* p) {
 constexpr std::size_t kRead = std::size_t{1} << 16;
 constexpr std::size_t kBlock = std::size_t{1} << 18;
 char input[64 + kRead + 128];
-alignas(32) char output[kBlock + 4 * 128];
+alignas(32) char output[kBlock + std::size_t{4} * 128];
 
 // The date whose line starts at `line` and ends at `lineEnd`: its reply at
 // out; the end of the reply.
