@@ -123,12 +123,12 @@ inline LineMasks sse2Masks(__m128i v) {
 // What the first bytes of a line say of its shape, where it is a common
 // line: whether a blank leads, and whether the month and the day have one
 // digit or two. The places of the numbers follow, and the digits and blanks
-// each number needs there. One row for each key: the leading blank's bit,
-// then the digit bits of the line's first six bytes.
+// each number needs there. One row for each key: the digit bits of the
+// line's first six bytes, a blank leading where the first is none.
 struct alignas(16) LineShape {
     // In the low half the digits it needs, the first of each number and a
-    // month's or day's second; in the high half the blanks, after the month
-    // and the day.
+    // month's or day's second; in the high half the blanks, the lead's if
+    // any, and those after the month and the day.
     std::uint32_t want;
     std::uint8_t monthAt;    // [0, 1]
     std::uint8_t monthTens;  // 10 for a month of two digits, else 1
@@ -140,8 +140,8 @@ struct alignas(16) LineShape {
     std::uint8_t gathers;  // the first of the shape's rows in kGathers
 };
 constexpr unsigned kShapeKeyDigits = 6;
-constexpr unsigned shapeKey(std::uint32_t digits, std::uint32_t spaces) {
-    return (spaces & 1) | (digits & ((1U << kShapeKeyDigits) - 1)) << 1;
+constexpr unsigned shapeKey(std::uint32_t digits) {
+    return digits & ((1U << kShapeKeyDigits) - 1);
 }
 
 // The lead, a month of two digits and a day of two, as three bits.
@@ -160,12 +160,12 @@ constexpr LinePlaces placesOf(unsigned lead, unsigned month2, unsigned day2) {
     return {dayAt, dayAt + 2 + day2};
 }
 
-constexpr std::size_t kShapeKeys = std::size_t{1} << (kShapeKeyDigits + 1);
+constexpr std::size_t kShapeKeys = std::size_t{1} << kShapeKeyDigits;
 constexpr auto kLineShapes = [] {
     std::array<LineShape, kShapeKeys> shapes{};
     for (unsigned key = 0; key < kShapeKeys; ++key) {
-        const unsigned lead = key & 1;
-        const unsigned digits = key >> 1;
+        const unsigned digits = key;
+        const unsigned lead = ~digits & 1;  // a blank, which `want` asks for
         const unsigned month2 = digits >> (lead + 1) & 1;
         const unsigned dayAt = placesOf(lead, month2, 0).dayAt;
         const unsigned day2 = digits >> (dayAt + 1) & 1;
@@ -173,7 +173,7 @@ constexpr auto kLineShapes = [] {
         LineShape& shape = shapes[key];
         const unsigned wantDigits =
             1U << lead | month2 << (lead + 1) | 1U << dayAt | day2 << (dayAt + 1) | 1U << yearAt;
-        const unsigned wantSpaces = 1U << (lead + 1 + month2) | 1U << (dayAt + 1 + day2);
+        const unsigned wantSpaces = lead | 1U << (lead + 1 + month2) | 1U << (dayAt + 1 + day2);
         shape.want = wantDigits | wantSpaces << kLineBytes;
         shape.monthAt = static_cast<std::uint8_t>(lead);
         shape.monthTens = static_cast<std::uint8_t>(month2 != 0 ? 10 : 1);
@@ -281,16 +281,17 @@ LineMasks masksAt(const char* p) {
     return portableMasks(p);
 }
 
-// The masks of the kWideLineBytes bytes at p, given those of the first
-// kLineBytes.
+// The masks of the blocks * kLineBytes bytes at p, kWideLineBytes unless
+// given, from those of the first kLineBytes.
 struct WideMasks {
     std::uint64_t digits;
     std::uint64_t spaces;
 };
-template <LineForm form>
+template <LineForm form, std::size_t blocks = kWideLineBytes / kLineBytes>
 WideMasks wideMasks(const char* p, LineMasks first) {
+    static_assert(blocks * kLineBytes <= 64);
     WideMasks wide{first.digits, first.spaces};
-    for (std::size_t block = 1; block < kWideLineBytes / kLineBytes; ++block) {
+    for (std::size_t block = 1; block < blocks; ++block) {
         const LineMasks next = masksAt<form>(p + kLineBytes * block);
         wide.digits |= std::uint64_t{next.digits} << (kLineBytes * block);
         wide.spaces |= std::uint64_t{next.spaces} << (kLineBytes * block);
@@ -328,7 +329,7 @@ inline unsigned runAt(std::uint64_t digits, unsigned at) {
 // white space: their shape, else null. From the masks of its first
 // kLineBytes, by a table.
 inline const LineShape* shortShape(LineMasks m) {
-    const LineShape& shape = kLineShapes[shapeKey(m.digits, m.spaces)];
+    const LineShape& shape = kLineShapes[shapeKey(m.digits)];
     // Both halves in one comparison.
     const std::uint32_t both = m.digits | m.spaces << kLineBytes;
     return (both & shape.want) == shape.want ? &shape : nullptr;
@@ -357,7 +358,7 @@ bool scanShortLine(const char* p, LineMasks m, const LineShape& shape, CommonLin
     // The year's digits run up to the first byte that is none: there is one,
     // as the masks have kLineBytes bits.
     const auto yearLength = static_cast<unsigned>(__builtin_ctz(~(m.digits >> shape.yearAt)));
-    if ((m.spaces >> (shape.yearAt + yearLength) & 1) == 0 || yearLength > 8) {
+    if (yearLength > 8 || (m.spaces >> (shape.yearAt + yearLength) & 1) == 0) {
         return false;
     }
     // The same end, as the third blank after the lead: from the masks
@@ -509,7 +510,8 @@ template <LineForm form, typename OnLine>
 }
 
 // The same, given the masks of the kLineBytes bytes at p, m.digits with no
-// bit past them (those of m.spaces past them must be the bytes' own).
+// bit past them (those of m.spaces past them the bytes' own, or clear, which
+// leaves the line to a slower tier).
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, line_detail::LineMasks m,
                                                   OnLine onLine) {
