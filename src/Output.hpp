@@ -4,6 +4,7 @@
 // session costs one system call per kOutputCapacity bytes written.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -94,14 +95,7 @@ class Output {
         char* const buffer = buffer_.get();
         char* const last = buffer + capacity_ - Piece::kSize;  // the last place a piece fits
         char* out = buffer + size_;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Piece& piece = pieces[indexes[i]];
-            if (out > last) {
-                size_ = static_cast<std::size_t>(out - buffer);
-                writeLong({piece.bytes.data(), piece.size});
-                out = buffer + size_;
-                continue;
-            }
+        const auto copy = [&out](const Piece& piece) {
             if constexpr (wide) {
                 // Through 32-byte vectors, which a copy of the block alone
                 // would not use; three and the last 16 bytes.
@@ -116,6 +110,22 @@ class Output {
                 std::memcpy(out, piece.bytes.data(), Piece::kSize);
             }
             out += piece.size;
+        };
+        // First the pieces that surely fit, with no check between.
+        std::size_t i = 0;
+        for (const std::size_t fit = (capacity_ - size_) / Piece::kSize; i < std::min(count, fit);
+             ++i) {
+            copy(pieces[indexes[i]]);
+        }
+        for (; i < count; ++i) {
+            const Piece& piece = pieces[indexes[i]];
+            if (out > last) {
+                size_ = static_cast<std::size_t>(out - buffer);
+                writeLong({piece.bytes.data(), piece.size});
+                out = buffer + size_;
+                continue;
+            }
+            copy(piece);
         }
         size_ = static_cast<std::size_t>(out - buffer);
     }
