@@ -46,50 +46,58 @@ DateRead DateReader::date(Dates& dates) {
     return DateRead::read;
 }
 
+namespace {
+// The lines a run reads from the masks of one place: as many as the bytes of
+// their masks fill 64 bits.
+constexpr std::size_t kLinesAtOnce = 64 / kLineBytes;
+static_assert(kLinesAtOnce * kLineBytes <= kMargin);
+}  // namespace
+
 // Flattened: the reader and the weekday inline in the loop.
 template <LineForm form>
 [[gnu::flatten]] const char* DateReader::runLines(const char* p, Dates& dates) {
     std::uint8_t* const ws = dates.weekdays.data();
-    std::size_t n = 0;
+    std::uint8_t* const wsEnd = ws + dates.weekdays.size();
+    std::uint8_t* w = ws;  // the next line's weekday's place
     const auto take = [&](const CommonLine& line) {
         if (!moreAfterLine(line.end)) {
             return false;
         }
-        ws[n] = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year400));
+        *w++ = static_cast<std::uint8_t>(wholeDayOfWeek(line.month, line.day, line.year400));
         p = line.end + 3;
         return true;
     };
-    // Two lines at a time from the masks of the 2 * kLineBytes bytes at the
-    // first: the second's from them too, where it starts within the first
-    // kLineBytes, so that its place and its end come from the same loads.
-    while (n + 2 <= dates.weekdays.size()) {
+    // Four lines at a time from the masks of the kLinesAtOnce * kLineBytes
+    // bytes at the first, their loads all at once: each line after the
+    // first from them too, where its kLineBytes lie within them, so that the
+    // loads wait on one line in four.
+    while (wsEnd - w >= static_cast<std::ptrdiff_t>(kLinesAtOnce)) {
         const char* const first = p;
-        const line_detail::LineMasks low = line_detail::masksAt<form>(first);
-        const line_detail::LineMasks high = line_detail::masksAt<form>(first + kLineBytes);
-        if (!scanCommonLine<form>(first, low, take)) {
+        const line_detail::LineMasks firstMasks = line_detail::masksAt<form>(first);
+        const line_detail::WideMasks m =
+            line_detail::wideMasks<form, kLinesAtOnce>(first, firstMasks);
+        if (!scanCommonLine<form>(first, firstMasks, take)) {
             break;
         }
-        ++n;
-        const auto at = static_cast<unsigned>(p - first);
-        const bool shifted = at <= kLineBytes;
-        // In 64 bits, where a long first line puts `at` past 32; read only
-        // where it is within kLineBytes.
-        static_assert(kWideLineBytes + 3 <= 64);
-        const std::uint64_t digits = low.digits | std::uint64_t{high.digits} << kLineBytes;
-        const std::uint64_t spaces = low.spaces | std::uint64_t{high.spaces} << kLineBytes;
-        const line_detail::LineMasks next{static_cast<std::uint32_t>(digits >> at) & 0xFFFF,
-                                          static_cast<std::uint32_t>(spaces >> at)};
-        if (!(shifted ? scanCommonLine<form>(p, next, take) : scanCommonLine<form>(p, take))) {
-            break;
+        bool read = true;
+#pragma GCC unroll 3
+        for (std::size_t k = 1; k < kLinesAtOnce && read; ++k) {
+            // Past them, after a long line: the line's own masks.
+            const auto at = static_cast<unsigned>(p - first);
+            read = at <= kLineBytes * (kLinesAtOnce - 1)
+                       ? scanCommonLine<form>(p,
+                                              {static_cast<std::uint32_t>(m.digits >> at) & 0xFFFF,
+                                               static_cast<std::uint32_t>(m.spaces >> at)},
+                                              take)
+                       : scanCommonLine<form>(p, take);
         }
-        ++n;
-    }
-    for (; n < dates.weekdays.size(); ++n) {
-        if (!scanCommonLine<form>(p, take)) {
+        if (!read) {
             break;
         }
     }
-    dates.count = n;
+    while (w < wsEnd && scanCommonLine<form>(p, take)) {
+    }
+    dates.count = static_cast<std::size_t>(w - ws);
     return p;
 }
 

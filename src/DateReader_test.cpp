@@ -136,27 +136,35 @@ TEST(ReadDate, ReadsCommonLinesAndTheirNeighboursAsTheStandardExtractionAtEveryO
     }
 }
 
-TEST(ReadDate, ReadsALineFromTheMasksOfTheLineBeforeAsTheStandardExtraction) {
-    // A run reads two lines from the masks of the 32 bytes at the first:
-    // the second at each place within them or past them, the second no
-    // common line, or one whose digits and blanks lie where the masks of its
-    // own first 16 bytes end, which no reader may take one for the other.
-    const char* const seconds[] = {"12345678901234567890 1 1\ny\n",
-                                   "1 1 12345678901234567\ny\n",
-                                   "12 31 20131231 1\ny\n",
-                                   "123 45 6789 1 1\ny\n",
-                                   "1 1 11111111 1 1 1\ny\n",
-                                   "11 1 1111111111111 11\ny\n",
-                                   "1 1 1\nn\n"};
-    for (std::size_t zeros = 0; zeros < 14; ++zeros) {
-        for (const char* second : seconds) {
-            // The grammar reads the first line, and the run the next two.
-            const std::string session =
-                "1 1 1\ny\n1 1 " + std::string(zeros, '0') + "1\ny\n" + second + "2 23 2013\nn\n";
-            const test_support::Trace expected = standardDialogueTrace(session);
-            for (const LineForm form : test_support::lineFormsHere()) {
-                ASSERT_EQ(dialogueTrace(session, kInputCapacity, form), expected)
-                    << '"' << session << "\" in the " << test_support::nameOf(form) << " form";
+TEST(ReadDate, ReadsALineFromTheMasksOfTheLinesBeforeAsTheStandardExtraction) {
+    // A run reads four lines from the masks of the 64 bytes at the first:
+    // the second, third or fourth at each place within them or past them,
+    // the line no common line, or one whose digits and blanks lie where the
+    // masks of its own first 16 bytes end, which no reader may take one for
+    // the other.
+    const char* const probes[] = {"12345678901234567890 1 1\ny\n",
+                                  "1 1 12345678901234567\ny\n",
+                                  "12 31 20131231 1\ny\n",
+                                  "123 45 6789 1 1\ny\n",
+                                  "1 1 11111111 1 1 1\ny\n",
+                                  "11 1 1111111111111 11\ny\n",
+                                  "1 1 1\nn\n"};
+    for (std::size_t before = 1; before < 4; ++before) {
+        for (std::size_t zeros = 0; zeros < 14; ++zeros) {
+            for (std::size_t moreZeros = 0; moreZeros < (before == 1 ? 1 : 14); ++moreZeros) {
+                // The grammar reads the first line, and the run the rest.
+                std::string session = "1 1 1\ny\n1 1 " + std::string(zeros, '0') + "1\ny\n";
+                for (std::size_t line = 1; line < before; ++line) {
+                    session += "1 1 " + std::string(moreZeros, '0') + "1\ny\n";
+                }
+                for (const char* probe : probes) {
+                    const std::string text = session + probe + "2 23 2013\nn\n";
+                    const test_support::Trace expected = standardDialogueTrace(text);
+                    for (const LineForm form : test_support::lineFormsHere()) {
+                        ASSERT_EQ(dialogueTrace(text, kInputCapacity, form), expected)
+                            << '"' << text << "\" in the " << test_support::nameOf(form) << " form";
+                    }
+                }
             }
         }
     }
