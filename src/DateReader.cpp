@@ -47,9 +47,10 @@ DateRead DateReader::date(Dates& dates) {
 }
 
 namespace {
-// The lines a run reads from the masks of one place: as many as the bytes of
-// their masks fill 64 bits.
-constexpr std::size_t kLinesAtOnce = 64 / kLineBytes;
+// The lines a run reads from the masks of one place. With a fourth, lines
+// of long years would put its start about the end of 48 bytes, and the
+// choice between those masks and its own would be a branch mispredicted.
+constexpr std::size_t kLinesAtOnce = 3;
 static_assert(kLinesAtOnce * kLineBytes <= kMargin);
 }  // namespace
 
@@ -67,10 +68,10 @@ template <LineForm form>
         p = line.end + 3;
         return true;
     };
-    // Four lines at a time from the masks of the kLinesAtOnce * kLineBytes
+    // Three lines at a time from the masks of the kLinesAtOnce * kLineBytes
     // bytes at the first, their loads all at once: each line after the
     // first from them too, where its kLineBytes lie within them, so that the
-    // loads wait on one line in four.
+    // loads wait on one line in three.
     while (wsEnd - w >= static_cast<std::ptrdiff_t>(kLinesAtOnce)) {
         const char* const first = p;
         const line_detail::LineMasks firstMasks = line_detail::masksAt<form>(first);
@@ -80,6 +81,7 @@ template <LineForm form>
             break;
         }
         bool read = true;
+        // Unrolled whole, as any count past its two turns unrolls it.
 #pragma GCC unroll 3
         for (std::size_t k = 1; k < kLinesAtOnce && read; ++k) {
             // Past them, after a long line: the line's own masks.

@@ -137,7 +137,7 @@ TEST(ReadDate, ReadsCommonLinesAndTheirNeighboursAsTheStandardExtractionAtEveryO
 }
 
 TEST(ReadDate, ReadsALineFromTheMasksOfTheLinesBeforeAsTheStandardExtraction) {
-    // A run reads four lines from the masks of the 64 bytes at the first:
+    // A run reads three lines from the masks of the 48 bytes at the first:
     // the second, third or fourth at each place within them or past them,
     // the line no common line, or one whose digits and blanks lie where the
     // masks of its own first 16 bytes end, which no reader may take one for
