@@ -22,7 +22,7 @@ enum class DateRead {
 // The weekday numbers (dayOfWeek's, [0, 7]) of the dates read: one, or a
 // run of them.
 struct Dates {
-    static constexpr std::size_t kMostInRun = 256;
+    static constexpr std::size_t kMostInRun = 255;  // three lines at a time, 85 times
     std::array<std::uint8_t, kMostInRun> weekdays;
     std::size_t count;  // [1, kMostInRun]
 };
