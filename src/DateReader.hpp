@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "CommonLine.hpp"
 #include "InputBuffer.hpp"
@@ -79,7 +80,9 @@ class DateReader {
     // at hand that asks for another date, then white space, each byte by one
     // table row.
     static bool moreAfterLine(const char* end) {
-        return kAsksForMore[static_cast<unsigned char>(end[1])] && isSpace(end[2]);
+        // "y" and a line feed, a script's answer, in one comparison first.
+        return std::memcmp(end + 1, "y\n", 2) == 0 ||
+               (kAsksForMore[static_cast<unsigned char>(end[1])] && isSpace(end[2]));
     }
 
     // The run at p: where it ends.
