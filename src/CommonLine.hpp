@@ -37,12 +37,13 @@ static_assert(kWideLineBytes <= kMargin && 32 <= kMargin);
 constexpr unsigned kMaxLineDigits = 9;
 constexpr unsigned kMaxLineYearDigits = 19;
 
-enum class LineForm { portable, sse2, ssse3 };
+// bmi2: the ssse3 form, its run of lines built for BMI1 and BMI2 too.
+enum class LineForm { portable, sse2, ssse3, bmi2 };
 
 // The forms this processor runs fastest, read once: the common line's
-// reader's, SSSE3 where it has it; and whether the output copies its
-// replies with 32-byte stores, where it has AVX2 and the system keeps those
-// registers.
+// reader's, SSSE3 where it has it, and BMI1 and BMI2 besides on amd64; and
+// whether the output copies its replies with 32-byte stores, where it has
+// AVX2 and the system keeps those registers.
 struct Forms {
     LineForm line;
     bool wideStores;
@@ -515,6 +516,7 @@ template <LineForm form, typename OnLine>
 template <LineForm form, typename OnLine>
 [[gnu::always_inline]] inline bool scanCommonLine(const char* p, line_detail::LineMasks m,
                                                   OnLine onLine) {
+    static_assert(form != LineForm::bmi2, "a build of the ssse3 reader, not a reader");
     using namespace line_detail;
     CommonLine line;
     if (const LineShape* const shape = shortShape(m)) {

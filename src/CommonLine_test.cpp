@@ -89,6 +89,9 @@ void expectAsItsRulesSay(const std::string& text) {
     const Block block(text);
     const std::optional<Expected> expected = expectedOf(block.text());
     for (const LineForm form : lineFormsHere()) {
+        if (form == LineForm::bmi2) {
+            continue;  // the ssse3 reader, in a run built for BMI1 and BMI2: DateReader_test's
+        }
         const CommonLine line = scanAs(form, block.text());
         const bool read = line.end != nullptr;
         ASSERT_EQ(read, expected.has_value()) << nameOf(form) << " \"" << text << '"';

@@ -103,9 +103,27 @@ template <LineForm form>
     return p;
 }
 
+#if defined(__x86_64__)
+// Shifts by any register and bit clears of one instruction, on the chain
+// from a line's bytes to the next line's end.
+[[gnu::flatten, gnu::target("bmi,bmi2")]] const char* DateReader::runLinesBmi2(const char* p,
+                                                                               Dates& dates) {
+    return runLines<LineForm::ssse3>(p, dates);
+}
+#endif
+
 template <LineForm form>
 void DateReader::runIn(Dates& dates, CommonLine& stopped) {
-    const char* const p = runLines<form>(input_.next(), dates);
+    const char* p = nullptr;
+#if defined(__x86_64__)
+    if constexpr (form == LineForm::ssse3) {  // the bmi2 form's run too, built apart
+        p = form_ == LineForm::bmi2 ? runLinesBmi2(input_.next(), dates)
+                                    : runLines<form>(input_.next(), dates);
+    } else
+#endif
+    {
+        p = runLines<form>(input_.next(), dates);
+    }
     input_.take(p);
     if (dates.count == 0) {
         stopped = scanCommonLine<form>(p);  // once a run, out of its loop
@@ -115,6 +133,7 @@ void DateReader::runIn(Dates& dates, CommonLine& stopped) {
 std::size_t DateReader::run(Dates& dates, CommonLine& stopped) {
     switch (form_) {
 #if defined(__SSE2__)
+        case LineForm::bmi2:
         case LineForm::ssse3:
             runIn<LineForm::ssse3>(dates, stopped);
             break;

@@ -62,6 +62,12 @@ class DateReader {
     // space, the common case, with no call, and that last byte taken too.
     Answer answer() {
         const char* const p = input_.next();
+        // A line feed, "y" and a line feed, a script's answer after its
+        // date's line, in one comparison first.
+        if (std::memcmp(p, "\ny\n", 3) == 0) {
+            input_.take(p + 3);
+            return Answer::other;
+        }
         if (!answerAt(p)) {
             return anyAnswer();
         }
@@ -88,6 +94,10 @@ class DateReader {
     // The run at p: where it ends.
     template <LineForm form>
     static const char* runLines(const char* p, Dates& dates);
+#if defined(__x86_64__)
+    // The ssse3 form's, built for BMI1 and BMI2.
+    static const char* runLinesBmi2(const char* p, Dates& dates);
+#endif
     template <LineForm form>
     void runIn(Dates& dates, CommonLine& stopped);
     // The run at the bytes read, if any: their count. Where there is none,

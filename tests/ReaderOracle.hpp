@@ -95,15 +95,29 @@ inline std::vector<LineForm> lineFormsHere() {
     std::vector<LineForm> forms = {LineForm::portable};
 #if defined(__SSE2__)
     forms.push_back(LineForm::sse2);
-    if (fastestForms().line == LineForm::ssse3) {
+    const LineForm fastest = fastestForms().line;
+    if (fastest == LineForm::ssse3 || fastest == LineForm::bmi2) {
         forms.push_back(LineForm::ssse3);
+    }
+    if (fastest == LineForm::bmi2) {
+        forms.push_back(LineForm::bmi2);
     }
 #endif
     return forms;
 }
 
 inline const char* nameOf(LineForm form) {
-    return form == LineForm::portable ? "portable" : form == LineForm::sse2 ? "sse2" : "ssse3";
+    switch (form) {
+        case LineForm::portable:
+            return "portable";
+        case LineForm::sse2:
+            return "sse2";
+        case LineForm::ssse3:
+            return "ssse3";
+        case LineForm::bmi2:
+            return "bmi2";
+    }
+    return "?";
 }
 
 // Numbers of every shape each reader takes (short whole ones, simple ones,
