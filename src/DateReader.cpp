@@ -77,23 +77,19 @@ template <LineForm form>
         const line_detail::LineMasks firstMasks = line_detail::masksAt<form>(first);
         const line_detail::WideMasks m =
             line_detail::wideMasks<form, kLinesAtOnce>(first, firstMasks);
-        if (!scanCommonLine<form>(first, firstMasks, take)) {
-            break;
-        }
-        bool read = true;
-        // Unrolled whole, as any count past its two turns unrolls it.
-#pragma GCC unroll 3
-        for (std::size_t k = 1; k < kLinesAtOnce && read; ++k) {
-            // Past them, after a long line: the line's own masks.
+        // A line after the first from them, where its kLineBytes lie within
+        // them; past them, after a long line, from its own.
+        const auto takeNext = [&] {
             const auto at = static_cast<unsigned>(p - first);
-            read = at <= kLineBytes * (kLinesAtOnce - 1)
+            return at <= kLineBytes * (kLinesAtOnce - 1)
                        ? scanCommonLine<form>(p,
                                               {static_cast<std::uint32_t>(m.digits >> at) & 0xFFFF,
                                                static_cast<std::uint32_t>(m.spaces >> at)},
                                               take)
                        : scanCommonLine<form>(p, take);
-        }
-        if (!read) {
+        };
+        static_assert(kLinesAtOnce == 3, "the first line, then two");
+        if (!scanCommonLine<form>(first, firstMasks, take) || !takeNext() || !takeNext()) {
             break;
         }
     }
