@@ -52,6 +52,7 @@ namespace {
 // choice between those masks and its own would be a branch mispredicted.
 constexpr std::size_t kLinesAtOnce = 3;
 static_assert(kLinesAtOnce * kLineBytes <= kMargin);
+static_assert(Dates::kMostInRun % kLinesAtOnce == 0, "a full run, with no line one at a time");
 }  // namespace
 
 // Flattened: the reader and the weekday inline in the loop.

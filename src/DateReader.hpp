@@ -23,7 +23,7 @@ enum class DateRead {
 // The weekday numbers (dayOfWeek's, [0, 7]) of the dates read: one, or a
 // run of them.
 struct Dates {
-    static constexpr std::size_t kMostInRun = 255;  // three lines at a time, 85 times
+    static constexpr std::size_t kMostInRun = 255;  // a whole number of a run's groups of lines
     std::array<std::uint8_t, kMostInRun> weekdays;
     std::size_t count;  // [1, kMostInRun]
 };
@@ -45,6 +45,9 @@ inline constexpr auto kAsksForMore = [] {
 enum class Answer { no, other, ended };  // ended: the input ended or failed first
 
 class DateReader {
+    // What a script answers after a date's line, before the next date.
+    static constexpr char kScriptsAnswer[] = "\ny\n";
+
   public:
     // Reads from `input`, the common line in the form given.
     explicit DateReader(InputBuffer& input, LineForm form = programForms().line)
@@ -62,9 +65,8 @@ class DateReader {
     // space, the common case, with no call, and that last byte taken too.
     Answer answer() {
         const char* const p = input_.next();
-        // A line feed, "y" and a line feed, a script's answer after its
-        // date's line, in one comparison first.
-        if (std::memcmp(p, "\ny\n", 3) == 0) {
+        // A script's answer after its date's line, in one comparison first.
+        if (std::memcmp(p, kScriptsAnswer, 3) == 0) {
             input_.take(p + 3);
             return Answer::other;
         }
@@ -86,8 +88,9 @@ class DateReader {
     // at hand that asks for another date, then white space, each byte by one
     // table row.
     static bool moreAfterLine(const char* end) {
-        // "y" and a line feed, a script's answer, in one comparison first.
-        return std::memcmp(end + 1, "y\n", 2) == 0 ||
+        // A script's answer after the line's white space, whatever it is, in one
+        // comparison first.
+        return std::memcmp(end + 1, kScriptsAnswer + 1, 2) == 0 ||
                (kAsksForMore[static_cast<unsigned char>(end[1])] && isSpace(end[2]));
     }
 
